@@ -1,0 +1,47 @@
+// The run-time session: what the suite's programs share while the host runs
+// them. One Runtime is made by the host (or by a test) and passed by reference
+// to every screen and library operation: `void setpubvars(runtime::Runtime& rt)`.
+#pragma once
+
+#include <memory>
+
+#include "runtime/message_service.h"
+#include "runtime/variables.h"
+#include "xbase/session.h"
+
+namespace runtime {
+
+class ScreenRunner;     // screen_runner.h: modal screens, replaceable in tests
+class ProgramRegistry;  // program_registry.h: program codes mapped to entries
+class ErrorTraps;       // error_traps.h: the installed error handler and its dispatch
+class WaitNotes;        // wait_notes.h: "please wait" notes
+
+class Runtime {
+ public:
+  // Takes the message service to use (the Qt one, or a scripted one in tests).
+  explicit Runtime(std::unique_ptr<MessageService> messages);
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  xbase::Session& data() { return data_; }
+  Variables& vars() { return vars_; }
+  MessageService& messages() { return *messages_; }
+  void setMessages(std::unique_ptr<MessageService> messages) { messages_ = std::move(messages); }
+
+  ScreenRunner& screens();
+  ProgramRegistry& programs();
+  ErrorTraps& traps();
+  WaitNotes& waitNotes();
+
+ private:
+  xbase::Session data_;
+  Variables vars_;
+  std::unique_ptr<MessageService> messages_;
+  std::unique_ptr<ScreenRunner> screens_;
+  std::unique_ptr<ProgramRegistry> programs_;
+  std::unique_ptr<ErrorTraps> traps_;
+  std::unique_ptr<WaitNotes> waitNotes_;
+};
+
+}  // namespace runtime

@@ -1,0 +1,52 @@
+// A structural compound index (.cdx): several tags, each a B+ tree of
+// 512-byte pages, plus a tag directory. See the format notes in cdx_format.h.
+//
+// Shared use: every operation re-reads the file header's change counter and
+// drops cached pages when another process changed the file; updates hold the
+// index lock (byte 0x7FFFFFFE of the .cdx) for their duration.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "xbase/order.h"
+
+namespace xbase {
+
+class CdxIndex {
+ public:
+  // Opens an existing file. Resolving a tag's key format needs the table's
+  // structure, so the caller supplies it per tag name. Throws Error 114 (naming
+  // the tag) for a corrupt file, 1707 when it does not exist.
+  using FormatResolver = std::function<KeyFormat(const TagSpec&, bool& supported)>;
+  static std::unique_ptr<CdxIndex> open(const std::string& path, bool readOnly,
+                                        const FormatResolver& resolve);
+  // Creates an empty file with no tags (overwrites nothing: Error 7 if it exists).
+  static std::unique_ptr<CdxIndex> create(const std::string& path);
+
+  virtual ~CdxIndex() = default;
+  CdxIndex(const CdxIndex&) = delete;
+  CdxIndex& operator=(const CdxIndex&) = delete;
+
+  virtual const std::string& path() const = 0;
+  // Tags in creation order.
+  virtual std::vector<OrderStore*> tags() = 0;
+  virtual OrderStore* tag(const std::string& name) = 0;  // case-insensitive; nullptr if none
+  // Adds a tag built from sorted entries (bulk build), replacing a tag of the same name.
+  virtual OrderStore& addTag(const TagSpec& spec, const KeyFormat& format,
+                             std::vector<IndexEntry> sortedEntries, const ProgressFn& progress = {}) = 0;
+  virtual void removeTag(const std::string& name) = 0;
+
+  // Holds the index lock across several updates (one record's changes to every tag).
+  virtual void beginUpdate() = 0;
+  virtual void endUpdate() = 0;
+
+  // Walks every tag's pages; returns the problems found (empty = sound).
+  virtual std::vector<std::string> check() = 0;
+
+ protected:
+  CdxIndex() = default;
+};
+
+}  // namespace xbase
