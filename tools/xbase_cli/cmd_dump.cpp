@@ -1,0 +1,86 @@
+// `xbase dump FILE [--csv] [--deleted] [--order TAG]`: every record, memo text
+// included, in record order or in a tag's order. Deleted records are left out
+// unless --deleted is given; then the CSV gains a first column _DELETED (T/F)
+// and the plain listing marks them with '*'.
+#include <cstdio>
+
+#include "xbase_cli/cli_internal.h"
+#include "xbase_cli/csv.h"
+#include "xbase_cli/field_text.h"
+
+namespace xbase_cli {
+namespace {
+
+// The plain listing shows line breaks and back slashes escaped, binary values in hex.
+std::string plainText(const xbase::FieldInfo& f, const xbase::Value& v, const CodePage& cp) {
+  if (v.isNull()) return ".NULL.";
+  std::string s = fieldToText(f, v, cp);
+  if (isBinaryField(f)) {
+    std::string hex = "0x";
+    char buf[4];
+    for (size_t i = 0; i < s.size() && i < 64; ++i) {
+      std::snprintf(buf, sizeof buf, "%02X", static_cast<unsigned char>(s[i]));
+      hex += buf;
+    }
+    if (s.size() > 64) hex += "...";
+    return s.empty() ? "" : hex;
+  }
+  std::string o;
+  for (char c : s) {
+    if (c == '\n') o += "\\n";
+    else if (c == '\r') o += "\\r";
+    else if (c == '\\') o += "\\\\";
+    else o += c;
+  }
+  return o;
+}
+
+}  // namespace
+
+int cmdDump(const Arguments& a, std::ostream& out, std::ostream& err) {
+  const std::string& path = a.positional[0];
+  const CodePage& cp = tableCodePage(path);
+  xbase::Session session;
+  bool withDeleted = a.has("deleted");
+  session.deleted = !withDeleted;
+  xbase::WorkArea& area = openTable(session, path, xbase::OpenMode::ReadOnly);
+  if (auto tag = a.value("order")) area.setOrder(toTable(*tag, cp));
+  const auto& fields = area.fields();
+  bool csv = a.has("csv");
+
+  std::string line;
+  if (csv) {
+    if (withDeleted) line += "_DELETED,";
+    for (size_t i = 0; i < fields.size(); ++i) {
+      if (i) line += ',';
+      appendCsvField(line, cp.toUtf8(fields[i].name));
+    }
+    line += "\r\n";
+    out << line;
+  }
+  for (area.goTop(); !area.eof(); area.skip()) {
+    line.clear();
+    if (csv) {
+      if (withDeleted) line += area.isDeleted() ? "T," : "F,";
+      for (size_t i = 0; i < fields.size(); ++i) {
+        if (i) line += ',';
+        appendCsvField(line, fieldToText(fields[i], area.get(static_cast<int>(i)), cp));
+      }
+      line += "\r\n";
+    } else {
+      char head[24];
+      std::snprintf(head, sizeof head, "%8u %c", area.recno(), area.isDeleted() ? '*' : ' ');
+      line += head;
+      for (size_t i = 0; i < fields.size(); ++i) {
+        line += i ? " | " : " ";
+        line += plainText(fields[i], area.get(static_cast<int>(i)), cp);
+      }
+      line += '\n';
+    }
+    out << line;
+  }
+  out.flush();
+  return kExitOk;
+}
+
+}  // namespace xbase_cli

@@ -1,0 +1,91 @@
+// `xbase info FILE`: the header, the fields, the record count, the memo and
+// index files and the tags with their expressions.
+#include <cstdio>
+
+#include "xbase/error.h"
+#include "xbase_cli/cli_internal.h"
+#include "xbase_cli/dbf_header.h"
+
+namespace xbase_cli {
+namespace {
+
+std::string hex2(unsigned v) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "0x%02X", v);
+  return buf;
+}
+
+std::string tableFlags(uint8_t f) {
+  std::string s = hex2(f);
+  if (f & 0x01) s += " structural-index";
+  if (f & 0x02) s += " memo";
+  if (f & 0x04) s += " database";
+  return s;
+}
+
+}  // namespace
+
+int cmdInfo(const Arguments& a, std::ostream& out, std::ostream& err) {
+  std::string path = resolveTablePath(a.positional[0]);
+  RawHeader h;
+  try {
+    h = readRawHeader(path);
+  } catch (const std::runtime_error& e) {
+    xbase::Session probe;  // the engine names the error (not found, access denied, ...)
+    openTable(probe, path, xbase::OpenMode::ReadOnly);
+    throw;
+  }
+  char date[16];
+  std::snprintf(date, sizeof date, "%04d-%02d-%02d", h.year, h.month, h.day);
+  out << "Table:          " << path << "\n"
+      << "Version:        " << hex2(h.version) << " (" << versionDescription(h.version) << ")\n"
+      << "Last update:    " << date << "\n"
+      << "Records:        " << h.recordCount << " (" << h.recordsPresent() << " present in the file)\n"
+      << "Header length:  " << h.headerLength << "\n"
+      << "Record length:  " << h.recordLength << "\n"
+      << "Table flags:    " << tableFlags(h.tableFlags) << "\n"
+      << "Code page:      " << hex2(h.codePageMark) << " (" << codePageDescription(h.codePageMark) << ")\n";
+
+  xbase::Session session;
+  xbase::WorkArea& area = openTable(session, path, xbase::OpenMode::ReadOnly);
+  const CodePage* cp = CodePage::forMark(h.codePageMark);
+  auto text = [&](const std::string& s) { return cp ? cp->toUtf8(s) : s; };
+
+  out << "Fields:         " << area.fields().size() << "\n";
+  char line[128];
+  for (const auto& f : area.fields()) {
+    std::snprintf(line, sizeof line, "  %-10s %c %3d %2d  offset %4d", f.name.c_str(), f.type, f.width,
+                  f.decimals, f.offset);
+    out << line << (f.nullable ? "  null" : "") << (f.binary ? "  binary" : "") << "\n";
+  }
+  for (const auto& f : h.fields)
+    if (f.flags & 0x01) out << "  (system field " << f.name << ", " << f.length << " bytes)\n";
+
+  if (h.hasMemoFields() || (h.tableFlags & 0x02)) {
+    bool dbt = h.version == 0x83;
+    std::string memo = findCompanion(path, dbt ? std::vector<std::string>{".dbt"} : std::vector<std::string>{".fpt"});
+    if (memo.empty()) {
+      out << "Memo file:      missing\n";
+    } else {
+      MemoHeader m = readMemoHeader(memo, dbt);
+      out << "Memo file:      " << memo << " (block size " << m.blockSize << ", next free block " << m.nextFree
+          << ", " << m.fileSize << " bytes)\n";
+    }
+  }
+  if (h.tableFlags & 0x01) {
+    std::string cdx = findCompanion(path, {".cdx"});
+    out << "Index file:     " << (cdx.empty() ? "missing" : cdx) << "\n";
+  }
+  auto tags = area.tags();
+  out << "Tags:           " << tags.size() << "\n";
+  for (const auto& t : tags) {
+    out << "  " << t.name << ": " << text(t.expression);
+    if (!t.forExpression.empty()) out << " FOR " << text(t.forExpression);
+    if (t.unique) out << " UNIQUE";
+    if (t.descending) out << " DESCENDING";
+    out << "\n";
+  }
+  return kExitOk;
+}
+
+}  // namespace xbase_cli

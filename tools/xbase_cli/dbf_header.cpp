@@ -1,0 +1,144 @@
+// Raw reading of DBF and memo headers for the command-line tool (see dbf_header.h).
+#include "xbase_cli/dbf_header.h"
+
+#include <algorithm>
+#include <cctype>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace xbase_cli {
+namespace {
+
+uint32_t le32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
+uint16_t le16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
+uint32_t be32(const unsigned char* p) { return uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]; }
+
+std::string lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+}  // namespace
+
+bool RawHeader::hasMemoFields() const {
+  return std::any_of(fields.begin(), fields.end(),
+                     [](const RawField& f) { return f.type == 'M' || f.type == 'G' || f.type == 'P' || f.type == 'W'; });
+}
+
+std::string readBytes(const std::string& path, uint64_t offset, size_t length) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  in.seekg(static_cast<std::streamoff>(offset));
+  std::string data(length, '\0');
+  in.read(data.data(), static_cast<std::streamsize>(length));
+  data.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+  return data;
+}
+
+RawHeader readRawHeader(const std::string& path) {
+  std::error_code ec;
+  uint64_t size = fs::file_size(path, ec);
+  if (ec) throw std::runtime_error("cannot read " + path + ": " + ec.message());
+  std::string head = readBytes(path, 0, 32);
+  if (head.size() < 32) throw std::runtime_error(path + " is shorter than a table header (32 bytes)");
+  auto* h = reinterpret_cast<const unsigned char*>(head.data());
+  RawHeader r;
+  r.fileSize = size;
+  r.version = h[0];
+  int yy = h[1];
+  int thisYear = 1900 + [] { std::time_t t = std::time(nullptr); std::tm tm{}; gmtime_r(&t, &tm); return tm.tm_year; }();
+  r.year = yy >= 100 ? 1900 + yy : (2000 + yy > thisYear ? 1900 + yy : 2000 + yy);
+  r.month = h[2];
+  r.day = h[3];
+  r.recordCount = le32(h + 4);
+  r.headerLength = le16(h + 8);
+  r.recordLength = le16(h + 10);
+  r.tableFlags = h[28];
+  r.codePageMark = h[29];
+  uint64_t limit = std::min<uint64_t>(size, std::max<uint64_t>(r.headerLength, 32));
+  std::string desc = readBytes(path, 32, static_cast<size_t>(limit > 32 ? limit - 32 : 0));
+  for (size_t at = 0; at < desc.size(); at += 32) {
+    if (static_cast<unsigned char>(desc[at]) == 0x0D) {
+      r.terminatorFound = true;
+      break;
+    }
+    if (at + 32 > desc.size()) break;
+    auto* d = reinterpret_cast<const unsigned char*>(desc.data() + at);
+    RawField f;
+    size_t n = 0;
+    while (n < 11 && d[n]) ++n;
+    f.name.assign(reinterpret_cast<const char*>(d), n);
+    f.type = static_cast<char>(d[11]);
+    f.offset = le32(d + 12);
+    f.length = d[16];
+    f.decimals = d[17];
+    f.flags = d[18];
+    r.fields.push_back(f);
+  }
+  return r;
+}
+
+std::string versionDescription(uint8_t version) {
+  switch (version) {
+    case 0x30: return "Visual FoxPro";
+    case 0x31: return "Visual FoxPro, autoincrement";
+    case 0x32: return "Visual FoxPro, varchar/varbinary";
+    case 0xF5: return "FoxPro 2.x with memo";
+    case 0x03: return "FoxBASE+/dBase III/FoxPro without memo";
+    case 0x83: return "dBase III with memo";
+    case 0x02: case 0xFB: return "FoxBASE";
+    default: return "unknown";
+  }
+}
+
+std::string resolveTablePath(const std::string& path) {
+  std::error_code ec;
+  if (fs::is_regular_file(path, ec)) return path;
+  fs::path p(path);
+  if (p.extension().empty()) {
+    std::string found = findCompanion(path + ".dbf", {".dbf"});
+    if (!found.empty()) return found;
+  }
+  return path;
+}
+
+std::string findCompanion(const std::string& tablePath, const std::vector<std::string>& extensions) {
+  fs::path p(tablePath);
+  fs::path dir = p.parent_path().empty() ? fs::path(".") : p.parent_path();
+  std::string stem = lower(p.stem().string());
+  std::error_code ec;
+  for (const auto& ext : extensions) {
+    std::string want = stem + lower(ext);
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+      if (lower(it->path().filename().string()) == want && it->is_regular_file(ec)) {
+        return p.parent_path().empty() ? it->path().filename().string() : it->path().string();
+      }
+    }
+  }
+  return {};
+}
+
+MemoHeader readMemoHeader(const std::string& path, bool dbt) {
+  std::error_code ec;
+  MemoHeader m;
+  m.dbt = dbt;
+  m.fileSize = fs::file_size(path, ec);
+  if (ec) throw std::runtime_error("cannot read " + path + ": " + ec.message());
+  std::string head = readBytes(path, 0, 8);
+  if (head.size() < 8) throw std::runtime_error(path + " is shorter than a memo header");
+  auto* h = reinterpret_cast<const unsigned char*>(head.data());
+  if (dbt) {
+    m.nextFree = le32(h);
+    m.blockSize = 512;
+  } else {
+    m.nextFree = be32(h);
+    m.blockSize = uint32_t(h[6]) << 8 | h[7];
+  }
+  return m;
+}
+
+}  // namespace xbase_cli
