@@ -26,8 +26,9 @@ class ProgramRegistry {
   std::vector<std::string> codes() const;  // upper case, sorted
 
   // Runs the entry of `code` inside the error guard (an error inside the entry
-  // goes to the installed trap). An unknown code shows "Program CODE not found"
-  // (title "Warning", exclamation icon) and returns false.
+  // goes to the installed trap) and returns true when it ran to its end. An
+  // unknown code shows "Program CODE not found" (title "Warning", exclamation
+  // icon) and returns false; so does an entry stopped by an error.
   bool launch(const std::string& code);
 
  private:

@@ -11,8 +11,8 @@
 //   l.pageFooter.items.push_back(pageNumberItem(0, 2, 40));
 //
 // Text is Windows-1252 (std::string), as everywhere in the program.
-// Bands print in this order: title (first page, below the page header),
-// page header (every page), group headers, detail (one per row), group
+// Bands print in this order: title (top of the first page, or a page of its
+// own), page header (every page), group headers, detail (one per row), group
 // footers, summary (after the last row), page footer (bottom of every page).
 // A detail band whose stretching items grow taller than the room left on the
 // page moves whole to the next page.

@@ -24,8 +24,10 @@ struct RenderOptions {
 class ReportRenderer {
  public:
   // Sets the device's page layout from the layout, walks the source from its
-  // first row and paints every page. Returns the number of pages of the report.
-  // An empty source still gives one page with the title, headers and footers.
+  // first row and paints every page. Returns the number of pages of the report,
+  // or 0 when the device cannot be painted on (a PDF path that cannot be
+  // written, a printer that is not ready). An empty source still gives one
+  // page with the title, headers and footers.
   static int render(const Layout& layout, ReportSource& source, QPagedPaintDevice& device,
                     const RenderOptions& options = {});
 

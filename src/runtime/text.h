@@ -16,6 +16,10 @@ namespace runtime {
 // bytes that the code page leaves undefined map to the C1 controls, as Windows does).
 QString toQt(const std::string& cp1252);
 
+// Text for a label, message box or report: as toQt, with CR (CHR(13)) and
+// CR LF turned into line breaks.
+QString displayText(const std::string& cp1252);
+
 // A QString to Windows-1252; nullopt when any character has no place in the code page.
 std::optional<std::string> fromQt(const QString& text);
 

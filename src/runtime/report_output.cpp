@@ -1,0 +1,70 @@
+// Preview, print and PDF output of a report.
+#include "runtime/report_output.h"
+
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+
+#include "runtime/screen_runner.h"
+#include "runtime/text.h"
+
+namespace runtime::report {
+
+namespace {
+
+void prepare(QPrinter& printer, const Layout& layout) {
+  printer.setPageLayout(ReportRenderer::pageLayout(layout));
+  printer.setDocName(toQt(layout.name));
+  printer.setCreator("Zoppa Varno");
+}
+
+}  // namespace
+
+void ReportOutput::preview(const Layout& layout, ReportSource& source) {
+  QPrinter printer(QPrinter::HighResolution);
+  prepare(printer, layout);
+  QPrintPreviewDialog dialog(&printer);
+  dialog.setObjectName("preview" + toQt(layout.name));
+  dialog.setWindowTitle("Print Preview - " + toQt(layout.name));
+  dialog.resize(1000, 760);
+  if (auto* widget = dialog.findChild<QPrintPreviewWidget*>()) widget->setObjectName("previewWidget");
+  QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* p) {
+    RenderOptions o = options_;
+    if (p->printRange() == QPrinter::PageRange) {
+      o.fromPage = p->fromPage();
+      o.toPage = p->toPage();
+    }
+    lastPages_ = ReportRenderer::render(layout, source, *p, o);
+  });
+  screens_.runModal(dialog);
+}
+
+bool ReportOutput::print(const Layout& layout, ReportSource& source) {
+  QPrinter printer(QPrinter::HighResolution);
+  prepare(printer, layout);
+  QPrintDialog dialog(&printer);
+  dialog.setObjectName("printDialog");
+  dialog.setWindowTitle("Print - " + toQt(layout.name));
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+  if (screens_.runModal(dialog) != QDialog::Accepted) return false;
+  RenderOptions o = options_;
+  if (printer.printRange() == QPrinter::PageRange) {
+    o.fromPage = printer.fromPage();
+    o.toPage = printer.toPage();
+  }
+  lastPages_ = ReportRenderer::render(layout, source, printer, o);
+  return lastPages_ > 0;
+}
+
+int ReportOutput::writePdf(const Layout& layout, ReportSource& source, const QString& path) {
+  QPdfWriter writer(path);
+  writer.setResolution(600);
+  writer.setTitle(toQt(layout.name));
+  writer.setCreator("Zoppa Varno");
+  lastPages_ = ReportRenderer::render(layout, source, writer, options_);
+  return lastPages_;
+}
+
+}  // namespace runtime::report
