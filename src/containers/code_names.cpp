@@ -1,0 +1,72 @@
+// Cached code-to-name lookups by seek; see code_names.h.
+#include "containers/code_names.h"
+
+namespace containers {
+
+AreaPlace::AreaPlace(xbase::WorkArea& area)
+    : area_(area), order_(area.order()), eof_(area.eof()), recno_(area.recno()) {}
+
+AreaPlace::~AreaPlace() {
+  try {
+    area_.setOrder(order_);
+    if (!eof_ && recno_ >= 1 && recno_ <= area_.reccount()) {
+      area_.go(recno_);
+    } else {
+      area_.goBottom();
+      if (!area_.eof()) area_.skip(1);
+    }
+  } catch (...) {
+    // Putting the pointer back is a courtesy; a failure here must not mask the caller's work.
+  }
+}
+
+CodeNames::CodeNames(xbase::WorkArea& area, const std::string& order, NameOf nameOf)
+    : place_(area), area_(area), nameOf_(std::move(nameOf)) {
+  area_.setOrder(order);
+}
+
+CodeNames::~CodeNames() = default;
+
+const std::string& CodeNames::name(long long code) {
+  static const std::string kNone;
+  if (code == 0) return kNone;
+  auto it = names_.find(code);
+  if (it != names_.end()) return it->second;
+  std::string found;
+  if (area_.seek(xbase::Value(static_cast<double>(code)))) found = nameOf_(area_);
+  return names_.emplace(code, std::move(found)).first->second;
+}
+
+std::string padTo(std::string text, size_t width) {
+  text.resize(width, ' ');
+  return text;
+}
+
+size_t fieldWidth(const xbase::WorkArea& area, const std::string& field, size_t fallback) {
+  int i = area.fieldIndex(field);
+  if (i < 0) return fallback;
+  return static_cast<size_t>(area.fields()[static_cast<size_t>(i)].width);
+}
+
+std::string upper1252(std::string text) {
+  for (char& c : text) {
+    auto b = static_cast<unsigned char>(c);
+    if (b >= 'a' && b <= 'z') {
+      c = static_cast<char>(b - 32);
+    } else if ((b >= 0xE0 && b <= 0xFE && b != 0xF7)) {
+      c = static_cast<char>(b - 32);   // à..þ -> À..Þ (÷ has no upper case)
+    } else if (b == 0x9A || b == 0x9C || b == 0x9E) {
+      c = static_cast<char>(b - 16);   // š œ ž -> Š Œ Ž
+    } else if (b == 0xFF) {
+      c = static_cast<char>(0x9F);     // ÿ -> Ÿ
+    }
+  }
+  return text;
+}
+
+std::string rtrim(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+}  // namespace containers

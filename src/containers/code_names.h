@@ -1,0 +1,61 @@
+// Names looked up by code in a lookup table (type, material, origin, supplier),
+// found by seek in the table's code order and remembered, so that building a
+// list over every container reads each lookup record at most once.
+//
+//   CodeNames mats(rt.data().area("material"), "MATLcd", [](auto& a) { return a.getString("material"); });
+//   std::string name = mats.name(pots.getNumber("matlcd"));   // "" for 0 or a missing code
+#pragma once
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+
+#include "xbase/session.h"
+
+namespace containers {
+
+// Puts an area's order and record pointer back when it goes out of scope.
+class AreaPlace {
+ public:
+  explicit AreaPlace(xbase::WorkArea& area);
+  ~AreaPlace();
+  AreaPlace(const AreaPlace&) = delete;
+  AreaPlace& operator=(const AreaPlace&) = delete;
+
+ private:
+  xbase::WorkArea& area_;
+  std::string order_;
+  bool eof_;
+  uint32_t recno_;
+};
+
+class CodeNames {
+ public:
+  using NameOf = std::function<std::string(const xbase::WorkArea&)>;
+  // Sets `order` on `area` for the lookups; the area's order and record
+  // pointer are put back when this object goes away.
+  CodeNames(xbase::WorkArea& area, const std::string& order, NameOf nameOf);
+  ~CodeNames();
+  CodeNames(const CodeNames&) = delete;
+  CodeNames& operator=(const CodeNames&) = delete;
+
+  // The name for `code`: empty for code 0 and for a code without a record.
+  const std::string& name(long long code);
+
+ private:
+  AreaPlace place_;
+  xbase::WorkArea& area_;
+  NameOf nameOf_;
+  std::unordered_map<long long, std::string> names_;
+};
+
+// Pads or cuts `text` to `width` characters (the stored form of a C field).
+std::string padTo(std::string text, size_t width);
+// The stored width of a character field of `area`; `fallback` when absent.
+size_t fieldWidth(const xbase::WorkArea& area, const std::string& field, size_t fallback);
+// Upper case as the run-time's UPPER() in Windows-1252.
+std::string upper1252(std::string text);
+// Trailing blanks removed (RTRIM).
+std::string rtrim(std::string text);
+
+}  // namespace containers

@@ -1,0 +1,38 @@
+// The print cursor `output28` of the container register: one row per
+// container that is not deleted, whatever the browser's filters, in the order
+// of the `pots` index `potcd`. Columns, in this order:
+//   potTypeDe C(40)  type description ("" when none or not found)
+//   potcd     N(5)   container code
+//   potde     C(50)  description
+//   potsize   M      size
+//   notes     M      notes
+//   buydt     D      buy date
+//   cost      N(10,2) total cost (wide enough for the 999999.99 the editor accepts)
+//   cfrostproof C(20) "Yes" for "Y", "No" for "N", "Dont Know" otherwise
+//   qty       N(4)   quantity
+//   origin    C(30)  origin name
+//   material  C(30)  material name
+//   suppname  C(50)  first name as stored (trailing blanks kept) then surname, each left out when empty
+// Names are looked up by seek in potTypes/PotTypeNo, potorigs/origincd,
+// material/MATLcd and gardener/grno, each code once.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "runtime/runtime.h"
+#include "xbase/structure.h"
+
+namespace containers {
+
+// The cursor's fields, in column order.
+const std::vector<xbase::FieldSpec>& output28Fields();
+
+// The frost-proof text of a stored `frostproof` value.
+std::string frostText(const std::string& frostproof);
+
+// Creates `output28` afresh in rt.data() (closing an old one) and fills it.
+// Returns the cursor, positioned on its first row.
+xbase::WorkArea& buildOutput28(runtime::Runtime& rt);
+
+}  // namespace containers

@@ -1,0 +1,81 @@
+// The layout of report GA628R01; see ga628r01.h.
+#include "reports/ga628r01.h"
+
+#include "runtime/report_source.h"
+
+namespace reports {
+namespace {
+
+using namespace runtime::report;
+
+// A stored text with its trailing blanks cut and runs of blanks made one
+// (the supplier name holds the first name with its padding before the surname).
+std::string squeezed(const xbase::Value& value) {
+  std::string in = value.asString(), out;
+  for (char c : in) {
+    if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
+    out += c;
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+std::string labelled(const char* label, const xbase::Value& value) {
+  std::string text = value.asString();
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return text.empty() ? std::string() : std::string(label) + text;
+}
+
+Layout build() {
+  Layout l;
+  l.name = "GA628R01";
+  l.orientation = Orientation::Landscape;
+  l.marginLeft = l.marginRight = 12;
+  l.marginTop = l.marginBottom = 10;
+
+  l.title.height = 12;
+  l.title.items.push_back(textItem("Container Register", 0, 0, 150, 8, Font{"DejaVu Sans", 14, true}));
+  Item printed = dateItem(200, 1, 73, Align::Right);
+  l.title.items.push_back(printed);
+
+  const std::vector<Column> captions = {
+      {"Code", 13, Align::Right}, {"Description", 54},  {"Type", 36},    {"Material", 26},
+      {"Qty", 9, Align::Right},   {"Cost", 18, Align::Right}, {"Bought", 20}, {"Frost-proof", 18},
+      {"Origin", 26},             {"Supplier", 33},
+  };
+  l.pageHeader = tableHeader(captions, 6);
+
+  std::vector<Column> row = {
+      {"potcd", 13, Align::Right}, {"potde", 54},  {"potTypeDe", 36}, {"material", 26},
+      {"qty", 9, Align::Right},    {"cost", 18, Align::Right, false, 2}, {"buydt", 20},
+      {"cfrostproof", 18},         {"origin", 26}, {"suppname", 33},
+  };
+  row.back().expression = [](const ReportSource& r, const PageContext&) { return squeezed(r.value("suppname")); };
+  l.detail = tableRow(row, 5);
+  l.detail.height = 10;
+
+  Item size;
+  size.x = 14, size.y = 5, size.width = 90, size.height = 4.5;
+  size.font.pointSize = 8;
+  size.wrap = size.stretch = true;
+  size.expression = [](const ReportSource& r, const PageContext&) { return labelled("Size: ", r.value("potsize")); };
+  l.detail.items.push_back(size);
+  Item notes = size;
+  notes.x = 106, notes.width = 167;
+  notes.expression = [](const ReportSource& r, const PageContext&) { return labelled("Notes: ", r.value("notes")); };
+  l.detail.items.push_back(notes);
+
+  l.pageFooter.height = 7;
+  l.pageFooter.items.push_back(textItem("GA628R01", 0, 2, 40, 4, Font{"DejaVu Sans", 7}));
+  l.pageFooter.items.push_back(pageNumberItem(200, 2, 73));
+  return l;
+}
+
+}  // namespace
+
+const Layout& ga628r01() {
+  static const Layout layout = build();
+  return layout;
+}
+
+}  // namespace reports

@@ -1,0 +1,405 @@
+// The container browser GA628S01; see ga628s01.h.
+#include "screens/ga628s01.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "containers/output28.h"
+#include "ga004p01/pubvars.h"
+#include "gaprocs/versions.h"
+#include "reports/ga628r01.h"
+#include "runtime/error_traps.h"
+#include "runtime/report_output.h"
+#include "runtime/report_source.h"
+#include "runtime/text.h"
+#include "schema/tables.h"
+#include "screens/short_menu.h"
+
+namespace screens {
+namespace {
+
+using runtime::MsgButtons;
+using runtime::MsgIcon;
+
+constexpr const char* kCaption = "GA628S01 - Pots";
+
+// The tables Load opens from the database folder after `parametr`.
+constexpr const char* kDatabaseTables[] = {"specimen", "gendata", "specdata", "genstru", "ssptypes",
+                                           "spevents", "pots",     "potTypes", "potorigs", "material",
+                                           "paths",    "gardener", "gnareas"};
+
+QToolButton* arrowButton(QWidget* parent, const char* name, Qt::ArrowType arrow, const char* tip) {
+  auto* b = new QToolButton(parent);
+  b->setObjectName(name);
+  b->setArrowType(arrow);
+  b->setToolTip(tip);
+  return b;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const char* text) {
+  auto* b = new QPushButton(text, parent);
+  b->setObjectName(name);
+  return b;
+}
+
+QLabel* label(QWidget* parent, const char* name, const char* text) {
+  auto* l = new QLabel(text, parent);
+  l->setObjectName(name);
+  return l;
+}
+
+}  // namespace
+
+GA628S01::GA628S01(runtime::Runtime& rt, QWidget* parent)
+    : ScreenFrame(rt, "GA628S01", Parts{true}, parent) {
+  setWindowTitle(kCaption);
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+  buildControls();
+}
+
+GA628S01::~GA628S01() = default;
+
+void GA628S01::buildControls() {
+  auto* top = new QVBoxLayout(this);
+
+  auto* filters = new QGridLayout;
+  filters->addWidget(label(this, "lblPottypes", "Container Type"), 0, 0);
+  typeList_ = new QComboBox(this);
+  typeList_->setObjectName("pottypesx");
+  typeList_->setMinimumContentsLength(30);
+  filters->addWidget(typeList_, 0, 1);
+  auto* typeUp = arrowButton(this, "cmdTypeUp", Qt::UpArrow, "Previous Container Type");
+  auto* typeDown = arrowButton(this, "cmdTypeDown", Qt::DownArrow, "Next Container Type");
+  auto* all = button(this, "cmdAll", "All");
+  filters->addWidget(typeUp, 0, 2);
+  filters->addWidget(typeDown, 0, 3);
+  filters->addWidget(all, 0, 4);
+
+  filters->addWidget(label(this, "lblMATS", "Material"), 1, 0);
+  matList_ = new QComboBox(this);
+  matList_->setObjectName("MATSx");
+  matList_->setMinimumContentsLength(30);
+  filters->addWidget(matList_, 1, 1);
+  auto* matUp = arrowButton(this, "cmdMatUp", Qt::UpArrow, "Previous Material");
+  auto* matDown = arrowButton(this, "cmdMatDown", Qt::DownArrow, "Next Material");
+  filters->addWidget(matUp, 1, 2);
+  filters->addWidget(matDown, 1, 3);
+
+  auto* og1 = new QGroupBox("Display Order", this);
+  og1->setObjectName("OG1");
+  auto* ogLayout = new QVBoxLayout(og1);
+  order_ = new QButtonGroup(og1);
+  auto* opt1 = new QRadioButton("Type x Alpha", og1);
+  opt1->setObjectName("Option1");
+  auto* opt2 = new QRadioButton("Alpha xType", og1);
+  opt2->setObjectName("Option2");
+  order_->addButton(opt1, 1);
+  order_->addButton(opt2, 2);
+  ogLayout->addWidget(opt1);
+  ogLayout->addWidget(opt2);
+
+  auto* head = new QHBoxLayout;
+  head->addLayout(filters);
+  head->addSpacing(24);
+  head->addWidget(og1);
+  head->addStretch(1);
+  top->addLayout(head);
+
+  top->addWidget(label(this, "lblBMindx", "Containers in this database"));
+  bmList_ = new QListWidget(this);
+  bmList_->setObjectName("BMindx");
+  bmList_->setToolTip("Click to select for EDIT");
+  QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  bmList_->setFont(mono);
+  bmList_->setMinimumSize(QFontMetrics(mono).horizontalAdvance(QString(110, 'M')), 360);
+  top->addWidget(bmList_, 1);
+
+  auto* foot = new QHBoxLayout;
+  auto* prev = button(this, "PrevPot", "<");
+  auto* next = button(this, "NextPot", ">");
+  prev->setToolTip("Previous container");
+  next->setToolTip("Next container");
+  auto* print = button(this, "PrintList", "Print");
+  auto* close = button(this, "cmdClose", "Close");
+  foot->addWidget(prev);
+  foot->addWidget(next);
+  foot->addStretch(1);
+  foot->addWidget(print);
+  foot->addWidget(close);
+  top->addLayout(foot);
+
+  connect(bmList_, &QListWidget::itemClicked, this,
+          [this](QListWidgetItem* item) { guarded([&] { onRowSelected(bmList_->row(item) + 1); }); });
+  connect(typeList_, &QComboBox::activated, this, [this](int index) {
+    guarded([&] {
+      if (index >= 0) fillBm();
+    });
+  });
+  connect(all, &QPushButton::clicked, this, [this] {
+    guarded([&] {
+      typeList_->setCurrentIndex(0);
+      fillBm();
+    });
+  });
+  connect(typeUp, &QToolButton::clicked, this, [this] { guarded([&] { stepType(-1); }); });
+  connect(typeDown, &QToolButton::clicked, this, [this] { guarded([&] { stepType(+1); }); });
+  connect(matList_, &QComboBox::activated, this, [this](int) {
+    guarded([&] {
+      fillBm();
+      bmList_->setCurrentRow(0);
+    });
+  });
+  connect(matUp, &QToolButton::clicked, this, [this] { guarded([&] { stepMaterial(-1); }); });
+  connect(matDown, &QToolButton::clicked, this, [this] { guarded([&] { stepMaterial(+1); }); });
+  connect(order_, &QButtonGroup::idClicked, this, [this](int) { guarded([&] { fillBm(); }); });
+  connect(next, &QPushButton::clicked, this, [this] { guarded([&] { stepPot(+1); }); });
+  connect(prev, &QPushButton::clicked, this, [this] { guarded([&] { stepPot(-1); }); });
+  connect(print, &QPushButton::clicked, this, [this] { guarded([&] { onPrint(); }); });
+  connect(close, &QPushButton::clicked, this, [this] { guarded([&] { this->close(); }); });
+}
+
+void GA628S01::guarded(const std::function<void()>& body) { rt().traps().guard(body); }
+
+bool GA628S01::start() {
+  if (!rt().traps().guard([&] { load(); })) {
+    unload();
+    return false;
+  }
+  rt().traps().guard([&] { init(); });
+  return true;
+}
+
+void GA628S01::load() {
+  runtime::Runtime& r = rt();
+  xbase::Session& data = r.data();
+  runtime::Variables& v = r.vars();
+  // 1. Environment.
+  data.closeAll();
+  data.exact = false;
+  data.near = true;
+  data.deleted = true;
+  // 2. The browser's session variables.
+  for (const char* name : {"progname", "BM", "HST", "picpathcd", "lastpath", "supplierCD", "callcode"})
+    v.declare(name);
+  v.set("supplierCD", xbase::Value(0));
+  v.set("progname", xbase::Value("GA628"));
+  v.set("lastpath", xbase::Value(""));
+  // 4. Tables and the program's session variables.
+  const std::string fipath = v.str("fipath");
+  auto open = [&](const std::string& dir, const char* table) {
+    r.traps().note(std::string("USE ") + table + " SHARED");
+    data.use(schema::tablePath(dir, table), table, xbase::OpenMode::Shared);
+  };
+  open(fipath, "plants");
+  open(fipath, "grconfig");
+  ga004p01::setpubvars(r);
+  v.set("callcode", xbase::Value(std::string(10, ' ')));
+  open(QDir::currentPath().toStdString(), "parametr");
+  for (const char* table : kDatabaseTables) open(fipath, table);
+  // 5. The frame.
+  frameLoad();
+}
+
+void GA628S01::init() {
+  runtime::Runtime& r = rt();
+  runtime::Variables& v = r.vars();
+  // 1. The close flags.
+  v.set("getoutprog", xbase::Value(false));
+  v.set("goscreen1", xbase::Value(false));
+  // 2, 3. The version check; it marks the caption and sets progname to "GA628/14".
+  gaprocs::ProgramVersion program{"GA628", kFversion, kPversion};
+  v.set("progname", xbase::Value(program.code));
+  setWindowTitle(runtime::toQt(gaprocs::startupVersionCheck(r, kCaption, program)));
+  // 4. The lists, with the first container shown.
+  setProperty("pathrecno", static_cast<qlonglong>(containers::kInitNo));
+  setProperty("lastBMX", 1);
+  fillTypes();
+  typeList_->setCurrentIndex(0);
+  fillMats();
+  matList_->setCurrentIndex(0);
+  order_->button(1)->setChecked(true);
+  fillBm();
+  showRow(1);
+  // 5. The database level.
+  v.set("dbversion", xbase::Value(r.data().area("specdata").hasField("HYBRIDSP") ? 3 : 2));
+  // 8. The frame's end of Init.
+  setProperty("ProgVersion", QString::number(kPversion));
+  frameEndInit();
+}
+
+void GA628S01::afterOtherLanguage() {
+  setWindowTitle(windowTitle() + " " + runtime::toQt(rt().vars().str("puverstext")) + " " +
+                 property("ProgVersion").toString());
+}
+
+void GA628S01::closeEvent(QCloseEvent* e) {
+  bool allowed = true;
+  rt().traps().guard([&] { allowed = photoGuardAllows(); });
+  if (!allowed) {
+    rt().vars().set("getoutprog", xbase::Value(false));
+    rt().vars().set("goscreen1", xbase::Value(false));
+    e->ignore();
+    return;
+  }
+  e->accept();
+  frameDestroy();
+  unload();
+}
+
+void GA628S01::unload() {
+  if (unloaded_) return;
+  unloaded_ = true;
+  runtime::Runtime& r = rt();
+  r.traps().guard([&] { ga004p01::relpubvars(r); });
+  for (const char* flag : {"tutison", "getoutprog", "pumasteropen"}) r.vars().set(flag, xbase::Value(false));
+  r.data().closeAll();
+}
+
+void GA628S01::fillTypes() {
+  potTypes_ = containers::fillTypes(rt());
+  const int keep = typeList_->currentIndex();
+  QSignalBlocker block(typeList_);
+  typeList_->clear();
+  for (int row = 1; row <= potTypes_.rows(); ++row) typeList_->addItem(runtime::toQt(potTypes_.at(row, 1).asString()));
+  typeList_->setCurrentIndex(keep >= 0 && keep < typeList_->count() ? keep : 0);
+}
+
+void GA628S01::fillMats() {
+  mats_ = containers::fillMats(rt());
+  QSignalBlocker block(matList_);
+  matList_->clear();
+  for (int row = 1; row <= mats_.rows(); ++row) matList_->addItem(runtime::toQt(mats_.at(row, 1).asString()));
+}
+
+long long GA628S01::chosenType() const {
+  int row = typeList_->currentIndex() + 1;
+  return row >= 1 && row <= potTypes_.rows() ? potTypes_.at(row, 2).asInt() : 0;
+}
+
+long long GA628S01::chosenMaterial() const {
+  int row = matList_->currentIndex() + 1;
+  return row >= 1 && row <= mats_.rows() ? mats_.at(row, 2).asInt() : 0;
+}
+
+void GA628S01::fillBm() {
+  const containers::BmOrder order =
+      order_->checkedId() == 2 ? containers::BmOrder::AlphaType : containers::BmOrder::TypeAlpha;
+  runtime::Array bm = containers::fillBm(rt(), {chosenType(), chosenMaterial()}, order);
+  const int keep = selectedRow();
+  QSignalBlocker block(bmList_);
+  bmList_->clear();
+  for (int row = 1; row <= bm.rows(); ++row) bmList_->addItem(runtime::toQt(bm.at(row, 1).asString()));
+  if (keep > 0) bmList_->setCurrentRow(keep <= bm.rows() ? keep - 1 : 0);
+  rt().vars().setArray("BM", std::move(bm));
+}
+
+int GA628S01::selectedRow() const {
+  return bmList_->currentItem() && bmList_->currentItem()->isSelected() ? bmList_->currentRow() + 1 : 0;
+}
+
+void GA628S01::showRow(int row) {
+  {
+    QSignalBlocker block(bmList_);
+    bmList_->setCurrentRow(row - 1);
+  }
+  onRowSelected(row);
+}
+
+void GA628S01::onRowSelected(int row) {
+  if (!photoGuardAllows()) {
+    QSignalBlocker block(bmList_);
+    bmList_->setCurrentRow(property("lastBMX").toInt() - 1);
+    return;
+  }
+  const runtime::Array& bm = rt().vars().array("BM");
+  if (row < 1 || row > bm.rows()) return;
+  if (containers::isNoneRow(bm, row)) return;   // the history panel shows its placeholder row
+  xbase::WorkArea& pots = rt().data().area("pots");
+  pots.go(static_cast<uint32_t>(bm.at(row, 2).asInt()));
+  setProperty("lastBMX", row);
+}
+
+void GA628S01::stepType(int delta) {
+  const int count = typeList_->count();
+  int row = typeList_->currentIndex() + 1;
+  if (row < 1) {
+    row = delta < 0 ? 1 : count;
+  } else if (delta < 0 && row == 1) {
+    rt().messages().show("First Container Type is displayed", "Information", MsgIcon::Question, MsgButtons::Ok, 1, 500);
+    return;
+  } else if (delta > 0 && row == count) {
+    rt().messages().show("Last Container Type is displayed", "Information", MsgIcon::Question, MsgButtons::Ok, 1, 500);
+    return;
+  } else {
+    row += delta;
+  }
+  typeList_->setCurrentIndex(row - 1);
+  fillBm();
+}
+
+void GA628S01::stepMaterial(int delta) {
+  const int count = matList_->count();
+  int row = matList_->currentIndex() + 1;
+  if (row < 1) {
+    row = delta < 0 ? 1 : count;
+  } else if (delta < 0 && row == 1) {
+    rt().messages().show("First Material Type is displayed", "Information", MsgIcon::Question, MsgButtons::Ok, 1, 500);
+    return;
+  } else if (delta > 0 && row == count) {
+    rt().messages().show("Last Material Type is displayed", "Information", MsgIcon::Question, MsgButtons::Ok, 1, 500);
+    return;
+  } else {
+    row += delta;
+  }
+  matList_->setCurrentIndex(row - 1);
+  fillBm();
+}
+
+void GA628S01::stepPot(int delta) {
+  const runtime::Array& bm = rt().vars().array("BM");
+  int row = selectedRow();
+  if (row < 1) {
+    row = 1;
+    showRow(row);
+  } else if (row > bm.rows()) {
+    row = bm.rows();
+  }
+  auto notice = [&](const char* text) {
+    rt().messages().show(text, "Warning", MsgIcon::Question, MsgButtons::Ok, 1, 1000);
+  };
+  if (containers::isNoneRow(bm, row)) return notice("Invalid selection");
+  const int target = row + delta;
+  if (target > bm.rows()) return notice("Last POT has been displayed");
+  if (target < 1) return notice("First POT has been displayed");
+  showRow(target);
+}
+
+void GA628S01::onPrint() {
+  const int entry = showShortMenu(rt(), {"Print Preview", "Printed Report"});
+  const int row = selectedRow();
+  if (row < 1 || containers::isNoneRow(rt().vars().array("BM"), row)) return;
+  xbase::WorkArea& out = containers::buildOutput28(rt());
+  runtime::report::RenderOptions options;
+  if (auto fmt = xbase::dateFormatFromName(rt().vars().str("datefmt", "BRITISH"))) options.dateFormat = *fmt;
+  runtime::report::ReportOutput output(rt().screens(), options);
+  runtime::report::WorkAreaSource source(out);
+  if (entry == 1) {
+    output.preview(reports::ga628r01(), source);
+  } else if (entry == 2) {
+    output.print(reports::ga628r01(), source);
+  }
+}
+
+}  // namespace screens

@@ -1,0 +1,85 @@
+// GA628S01, the container browser: the program's first and main screen.
+// Its Load prepares the run (environment, session variables, tables), its
+// Init checks the database version and fills the type, material and
+// container lists, and its Unload (after the form has closed) releases the
+// program's session variables and closes every table.
+//
+// Controls (objectName): BMindx (container list), pottypesx with cmdAll,
+// cmdTypeUp, cmdTypeDown (type filter), MATSx with cmdMatUp, cmdMatDown
+// (material filter), OG1 with Option1 "Type x Alpha" and Option2
+// "Alpha xType", PrevPot "<", NextPot ">", PrintList "Print", cmdClose "Close".
+// Form properties: lastBMX, pathrecno, ProgVersion, and those of the frame.
+#pragma once
+
+#include "containers/pick_lists.h"
+#include "runtime/variables.h"
+#include "screens/screen_frame.h"
+
+class QButtonGroup;
+class QComboBox;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+
+namespace screens {
+
+class GA628S01 : public ScreenFrame {
+  Q_OBJECT
+
+ public:
+  static constexpr int kFversion = 6;    // database file version the program needs
+  static constexpr int kPversion = 14;   // the program's version
+
+  explicit GA628S01(runtime::Runtime& rt, QWidget* parent = nullptr);
+  ~GA628S01() override;
+
+  // Load then Init, each inside the error guard. False when Load did not run to
+  // its end; the run is then ended (Unload) and the form must not be shown.
+  bool start();
+
+  // The picking lists behind the two drop-down lists.
+  const runtime::Array& potTypes() const { return potTypes_; }
+  const runtime::Array& mats() const { return mats_; }
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  void afterOtherLanguage() override;
+
+ private:
+  void buildControls();
+  void load();
+  void init();
+  void unload();
+
+  // The list builders and the row steps.
+  void fillTypes();
+  void fillMats();
+  void fillBm();
+  void showRow(int row);            // select `row` (1-based) and show its container
+  void onRowSelected(int row);      // a click in the list
+  int selectedRow() const;          // 0 = none
+  long long chosenType() const;     // type filter: 0 for "All" or no row
+  long long chosenMaterial() const;
+
+  void stepType(int delta);
+  void stepMaterial(int delta);
+  void stepPot(int delta);
+  void onPrint();
+
+  // Hooks of the panels that come with their own screens.
+  bool photoGuardAllows() { return true; }   // the unsaved-photo question
+
+  void guarded(const std::function<void()>& body);
+
+  runtime::Array potTypes_;
+  runtime::Array mats_;
+  bool unloaded_ = false;
+
+  QListWidget* bmList_ = nullptr;
+  QComboBox* typeList_ = nullptr;
+  QComboBox* matList_ = nullptr;
+  QButtonGroup* order_ = nullptr;
+};
+
+}  // namespace screens

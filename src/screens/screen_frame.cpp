@@ -1,0 +1,131 @@
+// The common base form; see screen_frame.h.
+#include "screens/screen_frame.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPixmap>
+
+#include "runtime/error_traps.h"
+#include "runtime/screen_runner.h"
+
+namespace screens {
+namespace {
+
+// bmps/window_shade.png beside the program or in the source tree's bmps folder.
+QPixmap shadePicture() {
+  for (const QString& dir : {QCoreApplication::applicationDirPath() + "/bmps",
+                             QCoreApplication::applicationDirPath() + "/../bmps",
+                             QDir::currentPath() + "/bmps"}) {
+    QFileInfo file(dir + "/window_shade.png");
+    if (file.exists()) return QPixmap(file.filePath());
+  }
+  return {};
+}
+
+}  // namespace
+
+ScreenFrame::ScreenFrame(runtime::Runtime& rt, const QString& formName, Parts parts, QWidget* parent)
+    : QWidget(parent), rt_(rt), formName_(formName), parts_(parts) {
+  setObjectName(formName);
+  setProperty("formlogged", false);
+  setProperty("offdoing", false);
+  setProperty("altlang", false);
+  if (parts_.windowShade) {
+    shade_ = new QLabel(this);
+    shade_->setObjectName("windowshade");
+    QPixmap picture = shadePicture();
+    if (!picture.isNull()) {
+      shade_->setPixmap(picture);
+      shade_->setScaledContents(true);
+    } else {
+      shade_->setAutoFillBackground(true);
+      shade_->setStyleSheet("background-color: rgba(90, 90, 90, 170);");
+    }
+    shade_->setGeometry(0, 0, 4, 4);
+    shade_->hide();
+  }
+}
+
+ScreenFrame::~ScreenFrame() = default;
+
+bool ScreenFrame::shadeOn() const { return shade_ && shade_->isVisibleTo(this); }
+
+void ScreenFrame::coverWithShade() {
+  if (!shade_ || !rt_.vars().flag("windowshade", false)) return;
+  shade_->setGeometry(rect());
+  shade_->raise();
+  shade_->show();
+}
+
+void ScreenFrame::removeShade() {
+  if (!shade_ || !rt_.vars().flag("windowshade", false)) return;
+  shade_->hide();
+  shade_->setGeometry(0, 0, 4, 4);
+}
+
+int ScreenFrame::runChild(QWidget& child) {
+  coverWithShade();
+  setProperty("offdoing", true);
+  int result = rt_.screens().runModal(child);
+  setProperty("offdoing", false);
+  return result;
+}
+
+void ScreenFrame::frameLoad() { setProperty("formlogged", false); }
+
+void ScreenFrame::frameEndInit() {
+  if (shade_) {
+    shade_->hide();
+    shade_->setGeometry(0, 0, 4, 4);
+  }
+  rescaleForm();
+  restorePosition();
+  runtime::Variables& v = rt_.vars();
+  setProperty("altlang", v.flag("pa_altlang", false));
+  const bool flagShown = v.flag("pushowflag", false) && v.integer("oflag", 0) != 0 && v.integer("eflag", 0) != 0;
+  if (flagShown && altLang()) {
+    setProperty("altlang", false);
+    switchLanguage();
+  }
+}
+
+void ScreenFrame::frameGotFocus() {
+  if (!formLogged()) {
+    registerForm();
+  } else {
+    cutRegisterBackToThis();
+    removeShade();
+  }
+}
+
+void ScreenFrame::registerForm() { setProperty("formlogged", true); }
+
+void ScreenFrame::switchLanguage() {
+  const bool other = !altLang();
+  setProperty("altlang", other);
+  loadCaptions(other);
+  if (other) afterOtherLanguage();
+}
+
+void ScreenFrame::frameDestroy() {
+  if (destroyed_) return;
+  destroyed_ = true;
+  savePosition();
+}
+
+bool ScreenFrame::event(QEvent* e) {
+  if (e->type() == QEvent::WindowActivate) {
+    rt_.traps().guard([&] { frameGotFocus(); });
+  }
+  return QWidget::event(e);
+}
+
+void ScreenFrame::resizeEvent(QResizeEvent* e) {
+  if (shadeOn()) shade_->setGeometry(rect());
+  QWidget::resizeEvent(e);
+}
+
+}  // namespace screens

@@ -1,0 +1,91 @@
+// The common base form of the program's screens: the frame steps every screen
+// takes when it loads, at the end of its start-up, when it gets the focus
+// (window activation), before it opens another screen, when it switches
+// language and when it is destroyed.
+//
+// Run-time form properties, kept as Qt dynamic properties under the suite's
+// names so that the caption walk, tests and other screens read them by name:
+//   formlogged  the form is in the register of open forms (false until the first GotFocus)
+//   offdoing    the form has opened another screen that is still running
+//   altlang     the form shows the other language's captions
+//
+// The window shade is a child widget named "windowshade" covering the whole
+// form while in use, hidden and shrunk to a few pixels otherwise; it is only
+// ever put on when the session variable `windowshade` exists and is true.
+//
+// Hooks for the application frame's operations that arrive with their own
+// work (the open-form register, scaling and saved positions, captions in a
+// second language) are the protected virtual functions below; each is called
+// at its step and does what the frame can already do.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "runtime/runtime.h"
+
+class QLabel;
+
+namespace screens {
+
+class ScreenFrame : public QWidget {
+  Q_OBJECT
+
+ public:
+  struct Parts {
+    bool windowShade = true;   // the screen has a window shade
+  };
+
+  ScreenFrame(runtime::Runtime& rt, const QString& formName, Parts parts, QWidget* parent = nullptr);
+  ~ScreenFrame() override;
+
+  const QString& formName() const { return formName_; }
+  bool formLogged() const { return property("formlogged").toBool(); }
+  bool offDoing() const { return property("offdoing").toBool(); }
+  bool altLang() const { return property("altlang").toBool(); }
+  bool shadeOn() const;
+
+  // Step 4: cover the form with the shade (only with `windowshade` true).
+  void coverWithShade();
+  // The second half of GotFocus: lift the shade.
+  void removeShade();
+  // Opens `child` modally through the run-time: shade on, `offdoing` set while
+  // it runs; returns the child's result. The shade comes off at the next GotFocus.
+  int runChild(QWidget& child);
+
+ protected:
+  runtime::Runtime& rt() { return rt_; }
+
+  // Step 1, the frame's part of Load.
+  void frameLoad();
+  // Step 2, the end of Init, after the screen's own start-up.
+  void frameEndInit();
+  // Step 3, GotFocus.
+  void frameGotFocus();
+  // Step 5: toggles `altlang` and applies the captions of the language now chosen.
+  void switchLanguage();
+  // Step 7, Destroy.
+  void frameDestroy();
+
+  // Hooks (see the file comment).
+  virtual void registerForm();                 // first GotFocus: enter the register of open forms
+  virtual void cutRegisterBackToThis() {}      // later GotFocus: drop the forms opened from here
+  virtual void rescaleForm() {}                // scale the controls to the screen
+  virtual void restorePosition() {}            // saved position and size ("I")
+  virtual void savePosition() {}               // save position and size ("C")
+  virtual void loadCaptions(bool other) {}     // captions of the first ("e") or other ("o") language
+  // The screen's own extra step after switching to the other language.
+  virtual void afterOtherLanguage() {}
+
+  bool event(QEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  runtime::Runtime& rt_;
+  QString formName_;
+  Parts parts_;
+  QPointer<QLabel> shade_;
+  bool destroyed_ = false;
+};
+
+}  // namespace screens
