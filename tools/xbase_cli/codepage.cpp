@@ -68,6 +68,8 @@ char32_t decodeByte(iconv_t cd, uint8_t byte) {
   iconv(cd, nullptr, nullptr, nullptr, nullptr);
   if (iconv(cd, &inp, &inLeft, &outp, &outLeft) == static_cast<size_t>(-1) || inLeft != 0)
     return 0xFFFFFFFF;
+  // Flush: some converters (1255) hold a base letter back for a combining mark.
+  if (iconv(cd, nullptr, nullptr, &outp, &outLeft) == static_cast<size_t>(-1)) return 0xFFFFFFFF;
   if (sizeof out - outLeft != sizeof(char32_t)) return 0xFFFFFFFF;  // not one character
   return out[0];
 }

@@ -1,0 +1,17 @@
+// libFuzzer target for the FPT parser: each input is run through
+// fuzzinputs::replayFpt() (fuzz_inputs.h), which opens it through the engine and
+// reads everything reachable. Replayed by tests/xbase/robust_corpus_test.cpp.
+#include <stdlib.h>
+
+#include <string>
+
+#include "fuzz_inputs.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const std::string dir = [] {
+    char tmpl[] = "/tmp/fuzz_fpt_XXXXXX";
+    return std::string(mkdtemp(tmpl));
+  }();
+  fuzzinputs::replayFpt(data, size, dir);
+  return 0;
+}
