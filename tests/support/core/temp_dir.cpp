@@ -1,5 +1,5 @@
 // TempDir: a temporary test folder removed on destruction.
-#include "core/temp_dir.h"
+#include "support/core/temp_dir.h"
 
 #include <cstdlib>
 #include <filesystem>
