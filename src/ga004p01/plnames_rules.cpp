@@ -1,0 +1,163 @@
+// The naming rules of plants, over plain records: the display name, the index
+// name and the cultivar transform. No tables are read here.
+#include <string>
+#include <string_view>
+
+#include "ga004p01/plnames.h"
+
+namespace ga004p01 {
+namespace {
+
+bool isBlank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+
+// Cutting removes trailing blanks only.
+std::string cut(std::string_view s) {
+  size_t end = s.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string() : std::string(s.substr(0, end + 1));
+}
+
+// Trimming removes leading and trailing blanks.
+std::string trim(std::string_view s) {
+  size_t begin = s.find_first_not_of(' ');
+  if (begin == std::string_view::npos) return {};
+  size_t end = s.find_last_not_of(' ');
+  return std::string(s.substr(begin, end - begin + 1));
+}
+
+bool isCode(std::string_view code, char letter) {
+  std::string c = trim(code);
+  return c.size() == 1 && c[0] == letter;
+}
+
+constexpr size_t kColourShown = 40;
+
+// The sub-specific and cultivar parts after the rank rules (steps 1 and 4).
+struct Parts {
+  std::string subspecific;
+  std::string cultivar;
+};
+
+Parts rankedParts(const PlantFields& p, const NameLookups& lk, const NamingSettings& s,
+                  bool full, std::string& rankWord) {
+  Parts parts{p.subspecies, isBlank(p.cultivar) ? std::string() : "'" + trim(p.cultivar) + "'"};
+  rankWord.clear();
+  if (isBlank(p.sspcode) || !lk.rank) return parts;
+  if (lk.rank->partofname) rankWord = " " + trim(lk.rank->ssptype) + (lk.rank->addadot ? "." : "");
+  if (isCode(p.sspcode, 'T') && !isBlank(p.subspecies)) {
+    parts.subspecific.clear();
+    parts.cultivar = full ? cut(p.subspecies) + s.tradebit1 + trim(p.cultivar) + s.tradebit2
+                          : p.subspecies;
+  }
+  if (isCode(p.sspcode, 'G') && !isBlank(parts.subspecific) && !isBlank(parts.cultivar))
+    parts.subspecific = "(" + trim(parts.subspecific) + ")";
+  return parts;
+}
+
+std::string botanicalBase(const PlantFields& p, const NameLookups& lk, const NamingSettings& s,
+                          bool full) {
+  std::string genusMarker = isBlank(lk.hybridg) ? std::string() : lk.hybridg;
+  if (!isBlank(p.oddname)) {
+    std::string odd = cut(p.oddname);
+    size_t stars = odd.find("***");
+    std::string longForm = stars == std::string::npos ? odd : odd.substr(0, stars);
+    std::string shortForm = stars == std::string::npos ? odd : odd.substr(stars + 3);
+    return genusMarker + trim(p.genus) + " " + trim(full ? longForm : shortForm);
+  }
+  std::string speciesMarker = isBlank(lk.hybridsp) ? std::string() : " " + lk.hybridsp;
+  std::string rankWord;
+  Parts parts = rankedParts(p, lk, s, full, rankWord);
+  std::string name = genusMarker + trim(p.genus) + speciesMarker;
+  if (!isBlank(p.species)) name += " " + trim(p.species);
+  name += rankWord;
+  if (!isBlank(parts.subspecific)) name += " " + trim(parts.subspecific);
+  if (!isBlank(parts.cultivar)) name += " " + trim(parts.cultivar);
+  if (!isBlank(p.collector)) name += " " + trim(p.collector);
+  return name;
+}
+
+std::string symbolGroup(const PlantFields& p) {
+  const std::pair<bool, char> flags[] = {{p.doublefl, 'd'}, {p.variegated, 'v'}, {p.male, 'm'},
+                                         {p.female, 'f'},   {p.fruit, 'F'}};
+  std::string letters;
+  for (auto [on, letter] : flags) {
+    if (!on) continue;
+    if (!letters.empty()) letters += '/';
+    letters += letter;
+  }
+  return letters.empty() ? std::string() : " (" + letters + ")";
+}
+
+}  // namespace
+
+std::string displayName(const PlantFields& p, const NameLookups& lk, const NamingSettings& s,
+                        const NameOptions& o) {
+  const bool hasGenus = !isBlank(p.genus);
+  const bool full = s.pufullname && o.allowfull;
+  std::string name = hasGenus ? botanicalBase(p, lk, s, full) : trim(p.comname);
+
+  std::string division;
+  if (hasGenus && p.divcd != 0 && o.allowdiv && s.showdiv && lk.abrdesc)
+    division = " <" + trim(*lk.abrdesc) + ">";
+
+  if (p.pbr && s.showpbr && o.allowpbr) name += " PBR";
+  name += division;
+  if (s.showsymbol && o.allowsymbol) name += symbolGroup(p);
+  if (s.showagm && o.allowagm) {
+    if (p.agm) name += " AGM";
+    if (isCode(p.aas, 'A')) name += " AAS";
+    if (isCode(p.aas, 'G')) name += " AAS Gold Medal";
+  }
+  if (o.retcolour) {
+    std::string colour = trim(p.colour);
+    if (colour.size() > kColourShown) colour = colour.substr(0, kColourShown) + "...";
+    if (!colour.empty()) name += " (" + colour + ")";
+  }
+  if (o.retgroup && !isBlank(p.group)) name += " [" + trim(p.group) + "]";
+  return name;
+}
+
+std::string indexName(const PlantFields& p, bool rankFound, const NamingSettings& s) {
+  if (isBlank(p.genus)) return upper1252(p.comname);
+  std::string subspecific = p.subspecies;
+  std::string cultivar = isBlank(p.cultivar) ? p.cultivar : "'" + trim(p.cultivar) + "'";
+  if (!isBlank(p.sspcode) && rankFound && isCode(p.sspcode, 'T') && !isBlank(p.subspecies)) {
+    subspecific.clear();
+    if (s.pufullname) {
+      cultivar = cut(p.subspecies) + s.tradebit1 + trim(p.cultivar) + s.tradebit2;
+      if (p.pbr && s.showpbr) cultivar += "PBR";
+    } else {
+      cultivar = p.subspecies;
+    }
+  }
+  cultivar = xfrmcuname(cultivar);
+
+  std::string key = upper1252(p.genus);
+  if (!isBlank(p.species)) key += upper1252(p.species);
+  if (!isBlank(subspecific)) key += upper1252(subspecific);
+  if (!isBlank(cultivar)) key += upper1252(cultivar);
+  return key;
+}
+
+std::string xfrmcuname(const std::string& plcuname) {
+  std::string out;
+  for (char c : cut(plcuname)) {
+    if (c == ' ' || c == '\'' || c == '-') continue;
+    out += static_cast<unsigned char>(c) == 212 ? 'o' : c;
+  }
+  return out;
+}
+
+std::string upper1252(const std::string& text) {
+  std::string out = text;
+  for (char& ch : out) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    if (c >= 'a' && c <= 'z') c -= 0x20;
+    else if (c >= 0xE0 && c <= 0xFE && c != 0xF7) c -= 0x20;  // à..þ except ÷
+    else if (c == 0x9A || c == 0x9C || c == 0x9E) c -= 0x10;  // š œ ž
+    else if (c == 0xFF) c = 0x9F;                             // ÿ
+    ch = static_cast<char>(c);
+  }
+  return out;
+}
+
+}  // namespace ga004p01
