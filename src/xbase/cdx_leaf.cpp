@@ -1,0 +1,193 @@
+// CDX node decoding and encoding (layouts in cdx_format.h and cdx_leaf.h).
+#include "xbase/cdx_leaf.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace xbase::cdx {
+namespace {
+
+int bitLength(uint64_t v) {
+  int n = 0;
+  while (v) {
+    ++n;
+    v >>= 1;
+  }
+  return n;
+}
+
+uint64_t lowMask(int bits) { return bits >= 64 ? ~uint64_t(0) : (uint64_t(1) << bits) - 1; }
+
+void readHeader(const uint8_t* page, Node& node) {
+  node.attributes = get16(page);
+  node.left = get32(page + 4);
+  node.right = get32(page + 8);
+}
+
+void writeHeader(const Node& node, size_t count, uint8_t* page) {
+  put16(page, node.attributes);
+  put16(page + 2, uint16_t(count));
+  put32(page + 4, node.left);
+  put32(page + 8, node.right);
+}
+
+Node decodeInterior(const uint8_t* page, int keyLength) {
+  Node node;
+  readHeader(page, node);
+  const size_t count = get16(page + 2);
+  const size_t item = size_t(keyLength) + 8;
+  if (count == 0) throw Corrupt("interior node without keys");
+  if (count * item > size_t(kInteriorSpace)) throw Corrupt("interior key count too large");
+  node.entries.reserve(count);
+  node.children.reserve(count);
+  for (size_t i = 0; i < count; ++i) {
+    const uint8_t* e = page + kNodeHeaderSize + i * item;
+    node.entries.push_back({std::string(reinterpret_cast<const char*>(e), size_t(keyLength)),
+                            get32be(e + keyLength)});
+    node.children.push_back(get32be(e + keyLength + 4));
+  }
+  return node;
+}
+
+Node decodeExterior(const uint8_t* page, int keyLength, char pad) {
+  Node node;
+  readHeader(page, node);
+  const size_t count = get16(page + 2);
+  const uint32_t recMask = get32(page + 14);
+  const int dupMask = page[18], trailMask = page[19];
+  const int r = page[20], dc = page[21], tc = page[22], b = page[23];
+  if (b < 1 || b > 8 || r > 32 || dc > 8 || tc > 8 || r + dc + tc != 8 * b)
+    throw Corrupt("leaf geometry is inconsistent");
+  if (recMask != uint32_t(lowMask(r)) || dupMask != int(lowMask(dc)) ||
+      trailMask != int(lowMask(tc)))
+    throw Corrupt("leaf masks do not match their bit counts");
+  if (kLeafInfoOffset + count * size_t(b) > kPageSize) throw Corrupt("leaf key count too large");
+  size_t cursor = kPageSize;
+  const size_t floor = kLeafInfoOffset + count * size_t(b);
+  std::string previous;
+  node.entries.reserve(count);
+  for (size_t i = 0; i < count; ++i) {
+    uint64_t v = 0;
+    for (int k = b - 1; k >= 0; --k) v = v << 8 | page[kLeafInfoOffset + i * size_t(b) + size_t(k)];
+    const uint32_t recno = uint32_t(v & recMask);
+    const int dup = int((v >> r) & uint64_t(dupMask));
+    const int trail = int((v >> (r + dc)) & uint64_t(trailMask));
+    if (dup + trail > keyLength) throw Corrupt("leaf entry counts exceed the key length");
+    if (i == 0 && dup != 0) throw Corrupt("first leaf entry shares bytes with nothing");
+    const size_t fresh = size_t(keyLength - dup - trail);
+    if (cursor < floor + fresh) throw Corrupt("leaf key bytes overlap the entry table");
+    cursor -= fresh;
+    std::string key = previous.substr(0, size_t(dup));
+    key.append(reinterpret_cast<const char*>(page + cursor), fresh);
+    key.append(size_t(trail), pad);
+    node.entries.push_back({key, recno});
+    previous = std::move(key);
+  }
+  return node;
+}
+
+}  // namespace
+
+LeafGeometry leafGeometry(int keyLength, uint32_t maxRecno) {
+  LeafGeometry g;
+  g.dupBits = g.trailBits = std::max(1, bitLength(uint64_t(keyLength)));
+  g.recnoBits = std::max(1, bitLength(maxRecno));
+  while ((g.recnoBits + g.dupBits + g.trailBits) % 8 != 0) {
+    if (g.recnoBits < 32)
+      ++g.recnoBits;
+    else if (g.dupBits <= g.trailBits)
+      ++g.dupBits;  // only for record numbers beyond 2^26 with short keys
+    else
+      ++g.trailBits;
+  }
+  g.bytes = (g.recnoBits + g.dupBits + g.trailBits) / 8;
+  return g;
+}
+
+int trailCount(const std::string& key, char pad) {
+  int n = 0;
+  for (auto it = key.rbegin(); it != key.rend() && *it == pad; ++it) ++n;
+  return n;
+}
+
+int dupCount(const std::string& previous, const std::string& key, int keyLength, char pad) {
+  const int cap = std::min(keyLength - trailCount(key, pad), keyLength - trailCount(previous, pad));
+  int n = 0;
+  while (n < cap && previous[size_t(n)] == key[size_t(n)]) ++n;
+  return n;
+}
+
+Node decodeNode(const uint8_t* page, int keyLength, char pad) {
+  if (keyLength < 1 || keyLength > kMaxKeyLength) throw Corrupt("key length out of range");
+  return (get16(page) & attr::kLeaf) ? decodeExterior(page, keyLength, pad)
+                                     : decodeInterior(page, keyLength);
+}
+
+bool leafFits(const std::vector<IndexEntry>& entries, size_t begin, size_t end, int keyLength,
+              char pad) {
+  uint32_t maxRecno = 0;
+  int bytes = 0;
+  for (size_t i = begin; i < end; ++i) {
+    maxRecno = std::max(maxRecno, entries[i].recno);
+    const int dup = i == begin ? 0 : dupCount(entries[i - 1].key, entries[i].key, keyLength, pad);
+    bytes += keyLength - dup - trailCount(entries[i].key, pad);
+  }
+  const size_t count = end - begin;
+  const LeafGeometry g = leafGeometry(keyLength, count ? maxRecno : 0xFFF);
+  return bytes + int(count) * g.bytes <= kLeafSpace;
+}
+
+Page encodeLeaf(const Node& node, int keyLength, char pad) {
+  const auto& entries = node.entries;
+  for (const auto& e : entries)
+    if (e.key.size() != size_t(keyLength)) throw Corrupt("key of the wrong length");
+  if (!leafFits(entries, 0, entries.size(), keyLength, pad)) throw Corrupt("leaf overflow");
+  uint32_t maxRecno = 0;
+  for (const auto& e : entries) maxRecno = std::max(maxRecno, e.recno);
+  const LeafGeometry g = leafGeometry(keyLength, entries.empty() ? 0xFFF : maxRecno);
+  Page page{};
+  writeHeader(node, entries.size(), page.data());
+  put32(page.data() + 14, uint32_t(lowMask(g.recnoBits)));
+  page[18] = uint8_t(lowMask(g.dupBits));
+  page[19] = uint8_t(lowMask(g.trailBits));
+  page[20] = uint8_t(g.recnoBits);
+  page[21] = uint8_t(g.dupBits);
+  page[22] = uint8_t(g.trailBits);
+  page[23] = uint8_t(g.bytes);
+  size_t cursor = kPageSize;
+  int freshTotal = 0;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const std::string& key = entries[i].key;
+    const int trail = trailCount(key, pad);
+    const int dup = i == 0 ? 0 : dupCount(entries[i - 1].key, key, keyLength, pad);
+    const int fresh = keyLength - dup - trail;
+    cursor -= size_t(fresh);
+    std::memcpy(page.data() + cursor, key.data() + dup, size_t(fresh));
+    freshTotal += fresh;
+    const uint64_t v = uint64_t(entries[i].recno) | uint64_t(dup) << g.recnoBits |
+                       uint64_t(trail) << (g.recnoBits + g.dupBits);
+    for (int k = 0; k < g.bytes; ++k)
+      page[kLeafInfoOffset + i * size_t(g.bytes) + size_t(k)] = uint8_t(v >> (8 * k));
+  }
+  put16(page.data() + 12, uint16_t(kLeafSpace - freshTotal - int(entries.size()) * g.bytes));
+  return page;
+}
+
+Page encodeInterior(const Node& node, int keyLength) {
+  const size_t item = size_t(keyLength) + 8;
+  if (node.entries.size() != node.children.size() ||
+      node.entries.size() > size_t(interiorCapacity(keyLength)))
+    throw Corrupt("interior overflow");
+  Page page{};
+  writeHeader(node, node.entries.size(), page.data());
+  for (size_t i = 0; i < node.entries.size(); ++i) {
+    uint8_t* e = page.data() + kNodeHeaderSize + i * item;
+    if (node.entries[i].key.size() != size_t(keyLength)) throw Corrupt("key of the wrong length");
+    std::memcpy(e, node.entries[i].key.data(), size_t(keyLength));
+    put32be(e + keyLength, node.entries[i].recno);
+    put32be(e + keyLength + 4, node.children[i]);
+  }
+  return page;
+}
+
+}  // namespace xbase::cdx

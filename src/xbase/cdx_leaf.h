@@ -1,0 +1,72 @@
+// Decoding and encoding of CDX nodes, with the exact bit packing of exterior (leaf) nodes.
+//
+// Exterior node layout
+//   0    12      node header (cdx_format.h)
+//   12   2       free bytes = 488 - sum(fresh key bytes) - count * B
+//   14   4       record-number mask  2^R - 1
+//   18   1       duplicate-count mask 2^Dc - 1
+//   19   1       trailing-count mask 2^Tc - 1
+//   20   1       R   bits of the record number
+//   21   1       Dc  bits of the duplicate count
+//   22   1       Tc  bits of the trailing count
+//   23   1       B   bytes per entry-info item (R + Dc + Tc = 8 B)
+//   24   count*B entry info, little-endian: recno | dup << R | trail << (R + Dc)
+//   ...          unused gap (zero when this engine writes it)
+//   ..511        fresh key bytes, packed backwards from the end of the page: entry 0's
+//                bytes end at 512, entry 1's end where entry 0's begin, ...
+// An entry's key = `dup` bytes of the previous key + its fresh bytes + `trail` pad bytes.
+//
+// Geometry of a leaf this engine writes (it reproduces the run-time's pages):
+//   Dc = Tc = bitlen(key_length); R = bitlen(largest recno in the leaf), widened until
+//   R + 2 Dc is a multiple of 8 (R at most 32); B = (R + 2 Dc) / 8. An empty leaf uses the
+//   geometry of recno 0xFFF. dup = 0 for the first entry, otherwise the common prefix with
+//   the previous key, capped by key_length - trail of both keys.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "xbase/cdx_format.h"
+#include "xbase/order.h"
+
+namespace xbase::cdx {
+
+// A decoded node. For an interior node entries[i] is the greatest entry of children[i].
+struct Node {
+  uint16_t attributes = attr::kLeaf;
+  uint32_t left = kNone;
+  uint32_t right = kNone;
+  std::vector<IndexEntry> entries;
+  std::vector<uint32_t> children;  // interior nodes only
+  bool isLeaf() const { return (attributes & attr::kLeaf) != 0; }
+  bool isRoot() const { return (attributes & attr::kRoot) != 0; }
+};
+
+struct LeafGeometry {
+  int recnoBits = 0, dupBits = 0, trailBits = 0, bytes = 0;
+};
+
+// The geometry this engine writes for a leaf whose largest record number is maxRecno.
+LeafGeometry leafGeometry(int keyLength, uint32_t maxRecno);
+
+// Parses any node page (leaf or interior). Keys come back full length, completed with
+// `pad`. Throws Corrupt when counts, masks, geometry or key runs do not fit the page;
+// never reads outside the 512 bytes. Pointers are not checked against the file here.
+Node decodeNode(const uint8_t* page, int keyLength, char pad);
+
+// Encodes a leaf. Throws Corrupt if the entries do not fit (use leafFits first).
+Page encodeLeaf(const Node& node, int keyLength, char pad);
+// Encodes an interior node. Throws Corrupt if there are more entries than fit.
+Page encodeInterior(const Node& node, int keyLength);
+
+// True when `entries` (in order) fit one leaf with this engine's geometry.
+bool leafFits(const std::vector<IndexEntry>& entries, size_t begin, size_t end, int keyLength,
+              char pad);
+inline int interiorCapacity(int keyLength) { return kInteriorSpace / (keyLength + 8); }
+
+// Trailing pad bytes of a key, and the leaf "dup" count of `key` after `previous`.
+int trailCount(const std::string& key, char pad);
+int dupCount(const std::string& previous, const std::string& key, int keyLength, char pad);
+
+}  // namespace xbase::cdx

@@ -1,0 +1,568 @@
+// B+ tree operations over CDX pages (rules in cdx_tree.h).
+#include "xbase/cdx_tree.h"
+
+#include <algorithm>
+#include <set>
+
+namespace xbase::cdx {
+namespace {
+
+constexpr int kMaxDepth = 32;
+
+size_t lowerIndex(const std::vector<IndexEntry>& entries, const IndexEntry& target) {
+  return size_t(std::lower_bound(entries.begin(), entries.end(), target) - entries.begin());
+}
+
+int leafUsed(const std::vector<IndexEntry>& entries, int keyLength, char pad) {
+  uint32_t maxRecno = 0;
+  int bytes = 0;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    maxRecno = std::max(maxRecno, entries[i].recno);
+    const int dup = i == 0 ? 0 : dupCount(entries[i - 1].key, entries[i].key, keyLength, pad);
+    bytes += keyLength - dup - trailCount(entries[i].key, pad);
+  }
+  return bytes + int(entries.size()) * leafGeometry(keyLength, entries.empty() ? 0xFFF : maxRecno).bytes;
+}
+
+std::string hex(uint32_t v) {
+  static const char* digits = "0123456789ABCDEF";
+  std::string s = "0x";
+  bool started = false;
+  for (int shift = 28; shift >= 0; shift -= 4) {
+    const int d = int(v >> shift) & 0xF;
+    if (d || started || shift == 0) {
+      s += digits[d];
+      started = true;
+    }
+  }
+  return s;
+}
+
+}  // namespace
+
+Tree::Tree(Pager& pager, uint32_t headerOffset, int keyLength, char pad)
+    : pager_(pager), header_(headerOffset), keyLength_(keyLength), pad_(pad) {}
+
+uint32_t Tree::root() { return get32(pager_.page(header_).data() + hdr::kRoot); }
+
+std::shared_ptr<const Node> Tree::load(uint32_t offset) {
+  auto n = pager_.node(offset, keyLength_, pad_);
+  if (!n->isLeaf() && n->entries.empty()) throw Corrupt("interior page " + hex(offset) + " has no keys");
+  return n;
+}
+
+void Tree::write(uint32_t offset, const Node& node) { pager_.writeNode(offset, node, keyLength_, pad_); }
+
+void Tree::setRoot(uint32_t rootOffset) {
+  Page p = pager_.page(header_);
+  put32(p.data() + hdr::kRoot, rootOffset);
+  if (header_ != 0) std::fill(p.begin() + hdr::kStats, p.begin() + hdr::kStats + hdr::kStatsSize, 0);
+  pager_.write(header_, p);
+}
+
+// ---- reading -------------------------------------------------------------------------
+
+std::optional<Tree::Pos> Tree::seek(const IndexEntry& target) {
+  uint32_t offset = root();
+  for (int depth = 0; depth < kMaxDepth; ++depth) {
+    auto n = load(offset);
+    if (n->isLeaf()) {
+      Pos pos{offset, n, lowerIndex(n->entries, target)};
+      if (pos.index < n->entries.size()) return pos;
+      if (n->entries.empty()) {
+        pos.index = 0;
+        // Step from an empty leaf: stepForward treats index 0 of an empty leaf as its end.
+      } else {
+        pos.index = n->entries.size() - 1;
+      }
+      if (!stepForward(pos)) return std::nullopt;
+      return pos;
+    }
+    const size_t i = lowerIndex(n->entries, target);
+    if (i == n->entries.size()) return std::nullopt;
+    offset = n->children[i];
+  }
+  throw Corrupt("tree deeper than 32 levels (a cycle of child pointers)");
+}
+
+std::optional<Tree::Pos> Tree::edge(bool rightmost) {
+  uint32_t offset = root();
+  for (int depth = 0; depth < kMaxDepth; ++depth) {
+    auto n = load(offset);
+    if (n->isLeaf()) {
+      if (!n->entries.empty()) return Pos{offset, n, rightmost ? n->entries.size() - 1 : 0};
+      Pos pos{offset, n, 0};
+      if (rightmost ? stepBack(pos) : stepForward(pos)) return pos;
+      return std::nullopt;
+    }
+    offset = rightmost ? n->children.back() : n->children.front();
+  }
+  throw Corrupt("tree deeper than 32 levels (a cycle of child pointers)");
+}
+
+bool Tree::stepForward(Pos& pos) {
+  if (pos.index + 1 < pos.node->entries.size()) {
+    ++pos.index;
+    return true;
+  }
+  const bool hadEntry = pos.index < pos.node->entries.size();
+  const IndexEntry from = hadEntry ? pos.node->entries[pos.index] : IndexEntry{};
+  uint32_t cur = pos.offset;
+  auto node = pos.node;
+  const uint32_t limit = pager_.fileSize() / kPageSize;
+  for (uint32_t hops = 0; node->right != kNone; ++hops) {
+    if (hops > limit) throw Corrupt("sibling pointers form a cycle at page " + hex(cur));
+    const uint32_t next = node->right;
+    auto n = load(next);
+    if (!n->isLeaf()) throw Corrupt("right sibling " + hex(next) + " of leaf " + hex(cur) + " is not a leaf");
+    if (n->left != cur) throw Corrupt("sibling pointers of pages " + hex(cur) + " and " + hex(next) + " disagree");
+    cur = next;
+    node = n;
+    if (!n->entries.empty()) {
+      if (hadEntry && !(from < n->entries.front()))
+        throw Corrupt("keys out of order across leaves " + hex(pos.offset) + " and " + hex(next));
+      pos = Pos{cur, node, 0};
+      return true;
+    }
+  }
+  return false;
+}
+
+bool Tree::stepBack(Pos& pos) {
+  if (pos.index > 0 && pos.index <= pos.node->entries.size()) {
+    --pos.index;
+    return true;
+  }
+  const bool hadEntry = pos.index < pos.node->entries.size();
+  const IndexEntry from = hadEntry ? pos.node->entries[pos.index] : IndexEntry{};
+  uint32_t cur = pos.offset;
+  auto node = pos.node;
+  const uint32_t limit = pager_.fileSize() / kPageSize;
+  for (uint32_t hops = 0; node->left != kNone; ++hops) {
+    if (hops > limit) throw Corrupt("sibling pointers form a cycle at page " + hex(cur));
+    const uint32_t prev = node->left;
+    auto n = load(prev);
+    if (!n->isLeaf()) throw Corrupt("left sibling " + hex(prev) + " of leaf " + hex(cur) + " is not a leaf");
+    if (n->right != cur) throw Corrupt("sibling pointers of pages " + hex(prev) + " and " + hex(cur) + " disagree");
+    cur = prev;
+    node = n;
+    if (!n->entries.empty()) {
+      if (hadEntry && !(n->entries.back() < from))
+        throw Corrupt("keys out of order across leaves " + hex(prev) + " and " + hex(pos.offset));
+      pos = Pos{cur, node, n->entries.size() - 1};
+      return true;
+    }
+  }
+  return false;
+}
+
+std::optional<IndexEntry> Tree::first() {
+  auto p = edge(false);
+  if (!p) return std::nullopt;
+  return p->node->entries[p->index];
+}
+
+std::optional<IndexEntry> Tree::last() {
+  auto p = edge(true);
+  if (!p) return std::nullopt;
+  return p->node->entries[p->index];
+}
+
+std::optional<IndexEntry> Tree::lowerBound(const std::string& key, uint32_t recno) {
+  auto p = seek({key, recno});
+  if (!p) return std::nullopt;
+  return p->node->entries[p->index];
+}
+
+std::optional<IndexEntry> Tree::before(const std::string& key, uint32_t recno) {
+  auto p = seek({key, recno});
+  if (!p) return last();
+  if (!stepBack(*p)) return std::nullopt;
+  return p->node->entries[p->index];
+}
+
+std::optional<IndexEntry> Tree::next(const IndexEntry& entry) {
+  auto p = seek(entry);
+  if (!p) return std::nullopt;
+  if (p->node->entries[p->index] == entry && !stepForward(*p)) return std::nullopt;
+  return p->node->entries[p->index];
+}
+
+std::optional<IndexEntry> Tree::prev(const IndexEntry& entry) { return before(entry.key, entry.recno); }
+
+// ---- updating ------------------------------------------------------------------------
+
+std::vector<Tree::Step> Tree::pathTo(const IndexEntry& target) {
+  std::vector<Step> path;
+  uint32_t offset = root();
+  for (int depth = 0; depth < kMaxDepth; ++depth) {
+    auto n = load(offset);
+    if (n->isLeaf()) {
+      path.push_back({offset, *n, 0});
+      return path;
+    }
+    const size_t i = std::min(lowerIndex(n->entries, target), n->entries.size() - 1);
+    path.push_back({offset, *n, i});
+    offset = n->children[i];
+  }
+  throw Corrupt("tree deeper than 32 levels (a cycle of child pointers)");
+}
+
+bool Tree::fits(const Node& node) const {
+  if (node.isLeaf()) return leafFits(node.entries, 0, node.entries.size(), keyLength_, pad_);
+  return node.entries.size() <= size_t(interiorCapacity(keyLength_));
+}
+
+bool Tree::underfull(const Node& node) const {
+  if (node.isLeaf()) return leafUsed(node.entries, keyLength_, pad_) < kLeafSpace / 3;
+  return node.entries.size() < size_t(std::max(2, interiorCapacity(keyLength_) / 3));
+}
+
+std::vector<Node> Tree::split(const Node& node) {
+  const size_t n = node.entries.size();
+  std::vector<std::pair<size_t, size_t>> ranges;
+  if (node.isLeaf()) {
+    // Prefer two halves by count; widen the search outwards from the middle.
+    for (size_t d = 0; d < n && ranges.empty(); ++d) {
+      for (size_t k : {n / 2 + d, n / 2 - std::min(d, n / 2)}) {
+        if (k < 1 || k >= n) continue;
+        if (leafFits(node.entries, 0, k, keyLength_, pad_) &&
+            leafFits(node.entries, k, n, keyLength_, pad_)) {
+          ranges = {{0, k}, {k, n}};
+          break;
+        }
+      }
+    }
+    if (ranges.empty()) {  // long keys that pack only one or two to a page: fill greedily
+      for (size_t start = 0; start < n;) {
+        size_t end = start + 1;
+        while (end < n && leafFits(node.entries, start, end + 1, keyLength_, pad_)) ++end;
+        ranges.push_back({start, end});
+        start = end;
+      }
+    }
+  } else {
+    const size_t cap = size_t(interiorCapacity(keyLength_));
+    const size_t pieces = (n + cap - 1) / cap;
+    for (size_t p = 0, start = 0; p < pieces; ++p) {
+      const size_t end = start + (n - start) / (pieces - p);
+      ranges.push_back({start, end});
+      start = end;
+    }
+  }
+  std::vector<Node> out;
+  for (auto [b, e] : ranges) {
+    Node piece;
+    piece.attributes = uint16_t(node.attributes & ~attr::kRoot);
+    piece.entries.assign(node.entries.begin() + long(b), node.entries.begin() + long(e));
+    if (!node.isLeaf()) piece.children.assign(node.children.begin() + long(b), node.children.begin() + long(e));
+    out.push_back(std::move(piece));
+  }
+  return out;
+}
+
+void Tree::relink(uint32_t offset, bool leftPointer, uint32_t value) {
+  Node n = *load(offset);
+  (leftPointer ? n.left : n.right) = value;
+  write(offset, n);
+}
+
+void Tree::insert(const IndexEntry& entry) {
+  if (entry.key.size() != size_t(keyLength_)) throw Corrupt("key of the wrong length");
+  auto path = pathTo(entry);
+  auto& leaf = path.back().node;
+  const size_t i = lowerIndex(leaf.entries, entry);
+  if (i < leaf.entries.size() && leaf.entries[i] == entry) return;
+  leaf.entries.insert(leaf.entries.begin() + long(i), entry);
+  afterInsert(path);
+}
+
+void Tree::afterInsert(std::vector<Step>& path) {
+  size_t level = path.size() - 1;
+  for (;;) {
+    Step& s = path[level];
+    if (fits(s.node)) {
+      write(s.offset, s.node);
+      // Keep the parents' greatest entries exact.
+      while (level > 0) {
+        Step& parent = path[level - 1];
+        const IndexEntry& greatest = path[level].node.entries.back();
+        if (parent.node.entries[parent.child] == greatest) return;
+        parent.node.entries[parent.child] = greatest;
+        write(parent.offset, parent.node);
+        --level;
+      }
+      return;
+    }
+    std::vector<Node> pieces = split(s.node);
+    std::vector<uint32_t> offsets{s.offset};
+    const uint32_t fresh = pager_.allocate(uint32_t(pieces.size() - 1));
+    for (size_t k = 1; k < pieces.size(); ++k) offsets.push_back(fresh + uint32_t(k - 1) * kPageSize);
+    for (size_t k = 0; k < pieces.size(); ++k) {
+      pieces[k].left = k == 0 ? s.node.left : offsets[k - 1];
+      pieces[k].right = k + 1 < pieces.size() ? offsets[k + 1] : s.node.right;
+    }
+    for (size_t k = pieces.size(); k-- > 0;) write(offsets[k], pieces[k]);
+    if (s.node.right != kNone) relink(s.node.right, true, offsets.back());
+    if (level == 0) {
+      Node top;
+      top.attributes = attr::kRoot;
+      for (size_t k = 0; k < pieces.size(); ++k) {
+        top.entries.push_back(pieces[k].entries.back());
+        top.children.push_back(offsets[k]);
+      }
+      const uint32_t topOffset = pager_.allocate(1);
+      path.insert(path.begin(), Step{topOffset, std::move(top), 0});
+      write(topOffset, path.front().node);
+      setRoot(topOffset);
+      if (fits(path.front().node)) return;
+      continue;  // level 0 is the new root, which must split in turn
+    }
+    Step& parent = path[level - 1];
+    parent.node.entries[parent.child] = pieces[0].entries.back();
+    for (size_t k = 1; k < pieces.size(); ++k) {
+      parent.node.entries.insert(parent.node.entries.begin() + long(parent.child + k), pieces[k].entries.back());
+      parent.node.children.insert(parent.node.children.begin() + long(parent.child + k), offsets[k]);
+    }
+    --level;
+  }
+}
+
+bool Tree::remove(const IndexEntry& entry) {
+  if (entry.key.size() != size_t(keyLength_)) return false;
+  auto path = pathTo(entry);
+  auto& leaf = path.back().node;
+  const size_t i = lowerIndex(leaf.entries, entry);
+  if (i >= leaf.entries.size() || !(leaf.entries[i] == entry)) return false;
+  leaf.entries.erase(leaf.entries.begin() + long(i));
+  afterRemove(path);
+  return true;
+}
+
+void Tree::afterRemove(std::vector<Step>& path) {
+  size_t level = path.size() - 1;
+  for (;;) {
+    Step& s = path[level];
+    Node& n = s.node;
+    if (level == 0) {
+      if (n.isLeaf() || n.entries.size() > 1) {
+        write(s.offset, n);
+        return;
+      }
+      if (n.entries.empty()) {  // every child is gone: the root becomes an empty leaf
+        write(s.offset, Node{uint16_t(attr::kRoot | attr::kLeaf), kNone, kNone, {}, {}});
+        return;
+      }
+      // A root with one child: the child becomes the root (repeatedly).
+      uint32_t child = n.children[0];
+      for (int depth = 0; depth < kMaxDepth; ++depth) {
+        Node c = *load(child);
+        if (c.isLeaf() || c.entries.size() > 1) {
+          c.attributes |= attr::kRoot;
+          c.left = c.right = kNone;
+          write(child, c);
+          setRoot(child);
+          return;
+        }
+        child = c.children[0];
+      }
+      throw Corrupt("tree deeper than 32 levels (a cycle of child pointers)");
+    }
+    Step& parent = path[level - 1];
+    const size_t c = parent.child;
+    if (n.entries.empty() || underfull(n)) {
+      const bool hasLeft = c > 0, hasRight = c + 1 < parent.node.children.size();
+      if (hasLeft || hasRight) {
+        const size_t li = hasLeft ? c - 1 : c;
+        const uint32_t lo = parent.node.children[li], ro = parent.node.children[li + 1];
+        Node left = hasLeft ? *load(lo) : n;
+        Node right = hasLeft ? n : *load(ro);
+        Node merged = left;
+        merged.entries.insert(merged.entries.end(), right.entries.begin(), right.entries.end());
+        merged.children.insert(merged.children.end(), right.children.begin(), right.children.end());
+        merged.right = right.right;
+        if (fits(merged)) {
+          write(lo, merged);
+          if (right.right != kNone) relink(right.right, true, lo);
+          if (!merged.entries.empty()) parent.node.entries[li] = merged.entries.back();
+          parent.node.entries.erase(parent.node.entries.begin() + long(li + 1));
+          parent.node.children.erase(parent.node.children.begin() + long(li + 1));
+          if (merged.entries.empty()) {  // both were empty
+            parent.node.entries.erase(parent.node.entries.begin() + long(li));
+            parent.node.children.erase(parent.node.children.begin() + long(li));
+            if (merged.left != kNone) relink(merged.left, false, merged.right);
+            if (merged.right != kNone) relink(merged.right, true, merged.left);
+          }
+          --level;
+          continue;
+        }
+      }
+      if (n.entries.empty()) {  // an only child that emptied: unlink it from its level
+        if (n.left != kNone) relink(n.left, false, n.right);
+        if (n.right != kNone) relink(n.right, true, n.left);
+        parent.node.entries.erase(parent.node.entries.begin() + long(c));
+        parent.node.children.erase(parent.node.children.begin() + long(c));
+        --level;
+        continue;
+      }
+    }
+    write(s.offset, n);
+    const IndexEntry& greatest = n.entries.back();
+    if (parent.node.entries[c] == greatest) return;
+    parent.node.entries[c] = greatest;
+    --level;
+  }
+}
+
+// ---- bulk build ----------------------------------------------------------------------
+
+uint32_t Tree::build(Pager& pager, const std::vector<IndexEntry>& sorted, int keyLength, char pad,
+                     const ProgressFn& progress) {
+  const uint64_t total = sorted.size();
+  if (sorted.empty()) {
+    const uint32_t offset = pager.allocate(1);
+    pager.writeNode(offset, Node{uint16_t(attr::kRoot | attr::kLeaf), kNone, kNone, {}, {}}, keyLength, pad);
+    if (progress) progress(0, 0);
+    return offset;
+  }
+  // Leaves, filled greedily: an entry joins the leaf when it still fits with the geometry
+  // its record number may widen; otherwise it starts the next leaf.
+  std::vector<std::pair<size_t, size_t>> ranges;
+  size_t start = 0;
+  int fresh = 0;
+  uint32_t maxRecno = 0;
+  for (size_t i = 0; i < sorted.size(); ++i) {
+    if (sorted[i].key.size() != size_t(keyLength)) throw Corrupt("key of the wrong length");
+    const int trail = trailCount(sorted[i].key, pad);
+    int f = keyLength - trail - (i == start ? 0 : dupCount(sorted[i - 1].key, sorted[i].key, keyLength, pad));
+    uint32_t m = std::max(maxRecno, sorted[i].recno);
+    if (i > start && fresh + f + int(i - start + 1) * leafGeometry(keyLength, m).bytes > kLeafSpace) {
+      ranges.push_back({start, i});
+      start = i;
+      fresh = 0;
+      f = keyLength - trail;
+      m = sorted[i].recno;
+    }
+    fresh += f;
+    maxRecno = m;
+  }
+  ranges.push_back({start, sorted.size()});
+
+  struct Item {
+    IndexEntry greatest;
+    uint32_t offset;
+  };
+  std::vector<Item> level;
+  auto writeLevel = [&](size_t count, auto&& makeNode) {
+    const uint32_t base = pager.allocate(uint32_t(count));
+    std::vector<uint8_t> bytes(size_t(count) * kPageSize);
+    std::vector<Item> items;
+    for (size_t k = 0; k < count; ++k) {
+      Node node = makeNode(k);
+      if (count == 1) node.attributes |= attr::kRoot;
+      node.left = k == 0 ? kNone : base + uint32_t(k - 1) * kPageSize;
+      node.right = k + 1 == count ? kNone : base + uint32_t(k + 1) * kPageSize;
+      const Page page = node.isLeaf() ? encodeLeaf(node, keyLength, pad) : encodeInterior(node, keyLength);
+      std::copy(page.begin(), page.end(), bytes.begin() + long(k * kPageSize));
+      items.push_back({node.entries.back(), base + uint32_t(k) * kPageSize});
+      if (progress && node.isLeaf() && (k % 64 == 63 || k + 1 == count))
+        progress(ranges[k].second, total);
+    }
+    pager.writeRun(base, bytes);
+    return items;
+  };
+  level = writeLevel(ranges.size(), [&](size_t k) {
+    Node node;
+    node.entries.assign(sorted.begin() + long(ranges[k].first), sorted.begin() + long(ranges[k].second));
+    return node;
+  });
+  const size_t cap = size_t(interiorCapacity(keyLength));
+  while (level.size() > 1) {
+    const size_t count = (level.size() + cap - 1) / cap;
+    const std::vector<Item> below = std::move(level);
+    level = writeLevel(count, [&](size_t k) {
+      Node node;
+      node.attributes = 0;
+      for (size_t j = k * cap; j < std::min(below.size(), (k + 1) * cap); ++j) {
+        node.entries.push_back(below[j].greatest);
+        node.children.push_back(below[j].offset);
+      }
+      return node;
+    });
+  }
+  return level.front().offset;
+}
+
+// ---- integrity check -----------------------------------------------------------------
+
+void Tree::checkNode(uint32_t offset, int depth, int& leafDepth, std::vector<std::vector<uint32_t>>& levels,
+                     std::optional<IndexEntry>& last, uint64_t& count, std::vector<std::string>& problems,
+                     std::set<uint32_t>& visited) {
+  if (depth >= kMaxDepth) {
+    problems.push_back("tree deeper than 32 levels at page " + hex(offset));
+    return;
+  }
+  if (!visited.insert(offset).second) {
+    problems.push_back("page " + hex(offset) + " is reached twice (a cycle of child pointers)");
+    return;
+  }
+  std::shared_ptr<const Node> n;
+  try {
+    n = load(offset);
+  } catch (const Corrupt& c) {
+    problems.push_back("page " + hex(offset) + ": " + c.what());
+    return;
+  }
+  if (levels.size() <= size_t(depth)) levels.resize(size_t(depth) + 1);
+  levels[size_t(depth)].push_back(offset);
+  if ((depth == 0) != n->isRoot())
+    problems.push_back("page " + hex(offset) + ": root mark " + (depth == 0 ? "missing" : "on a page below the root"));
+  if (n->isLeaf()) {
+    if (leafDepth < 0) leafDepth = depth;
+    if (leafDepth != depth) problems.push_back("leaf " + hex(offset) + " is not on the level of the other leaves");
+    for (const auto& e : n->entries) {
+      if (last && !(*last < e)) problems.push_back("keys out of order in leaf " + hex(offset));
+      last = e;
+      ++count;
+    }
+    return;
+  }
+  for (size_t i = 0; i < n->entries.size(); ++i) {
+    if (i > 0 && !(n->entries[i - 1] < n->entries[i]))
+      problems.push_back("interior keys out of order in page " + hex(offset));
+    checkNode(n->children[i], depth + 1, leafDepth, levels, last, count, problems, visited);
+    if (!last || !(*last == n->entries[i]))
+      problems.push_back("entry " + std::to_string(i) + " of page " + hex(offset) +
+                         " is not the greatest key of its child");
+  }
+}
+
+uint64_t Tree::check(std::vector<std::string>& problems) {
+  std::vector<std::vector<uint32_t>> levels;
+  std::optional<IndexEntry> last;
+  uint64_t count = 0;
+  int leafDepth = -1;
+  uint32_t rootOffset = 0;
+  try {
+    rootOffset = root();
+  } catch (const Corrupt& c) {
+    problems.push_back(std::string("header: ") + c.what());
+    return 0;
+  }
+  std::set<uint32_t> visited;
+  checkNode(rootOffset, 0, leafDepth, levels, last, count, problems, visited);
+  for (const auto& lv : levels) {
+    for (size_t k = 0; k < lv.size(); ++k) {
+      try {
+        auto n = load(lv[k]);
+        const uint32_t wantLeft = k == 0 ? kNone : lv[k - 1], wantRight = k + 1 == lv.size() ? kNone : lv[k + 1];
+        if (n->left != wantLeft) problems.push_back("left sibling of page " + hex(lv[k]) + " is " + hex(n->left) + ", expected " + hex(wantLeft));
+        if (n->right != wantRight) problems.push_back("right sibling of page " + hex(lv[k]) + " is " + hex(n->right) + ", expected " + hex(wantRight));
+      } catch (const Corrupt&) {
+      }
+    }
+  }
+  return count;
+}
+
+}  // namespace xbase::cdx

@@ -1,0 +1,91 @@
+// One B+ tree of a .cdx (a tag, or the tag directory) over the pages of a Pager.
+//
+// Entries are (key, recno) ordered by unsigned key bytes, then recno. Interior entries hold
+// the greatest entry of their child's subtree, kept exact up to the root on every change.
+// Leaves of one level are chained by left/right sibling pointers. Inserts split nodes at any
+// level (a new root when the root splits); removals merge a node into a sibling under the
+// same parent when both fit one page, unlink emptied nodes, and collapse a root with a
+// single child. Emptied pages become orphans (the header's free pointer stays 0).
+//
+// The caller holds the pager's read or write section. Format faults throw Corrupt.
+#pragma once
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "xbase/cdx_pager.h"
+
+namespace xbase::cdx {
+
+class Tree {
+ public:
+  // headerOffset: the page whose first 4 bytes point to the root (0 for the directory).
+  Tree(Pager& pager, uint32_t headerOffset, int keyLength, char pad);
+
+  int keyLength() const { return keyLength_; }
+  char pad() const { return pad_; }
+  uint32_t headerOffset() const { return header_; }
+  uint32_t root();
+
+  std::optional<IndexEntry> first();
+  std::optional<IndexEntry> last();
+  // First entry >= (key, recno); key may be shorter than the key length (a prefix).
+  std::optional<IndexEntry> lowerBound(const std::string& key, uint32_t recno);
+  // Last entry < (key, recno).
+  std::optional<IndexEntry> before(const std::string& key, uint32_t recno);
+  std::optional<IndexEntry> next(const IndexEntry& entry);
+  std::optional<IndexEntry> prev(const IndexEntry& entry);
+
+  // The key must have the tree's key length. Inserting an entry already present does nothing.
+  void insert(const IndexEntry& entry);
+  // Returns false when the entry was not there.
+  bool remove(const IndexEntry& entry);
+
+  // Writes a tree of the sorted entries into pages appended to the file, leaves filled
+  // greedily, and returns the root offset. Does not touch any header.
+  static uint32_t build(Pager& pager, const std::vector<IndexEntry>& sorted, int keyLength,
+                        char pad, const ProgressFn& progress = {});
+  // Points the header at a new root.
+  void setRoot(uint32_t root);
+
+  // Walks the whole tree; appends a description of every fault found to `problems`.
+  // Returns the number of entries seen.
+  uint64_t check(std::vector<std::string>& problems);
+
+ private:
+  struct Step {
+    uint32_t offset;
+    Node node;
+    size_t child;  // index of the child followed (interior levels)
+  };
+  struct Pos {
+    uint32_t offset;
+    std::shared_ptr<const Node> node;
+    size_t index;
+  };
+  std::shared_ptr<const Node> load(uint32_t offset);
+  std::vector<Step> pathTo(const IndexEntry& target);
+  std::optional<Pos> seek(const IndexEntry& target);
+  std::optional<Pos> edge(bool rightmost);
+  bool stepForward(Pos& pos);
+  bool stepBack(Pos& pos);
+  void write(uint32_t offset, const Node& node);
+  void relink(uint32_t offset, bool leftPointer, uint32_t value);
+  void afterInsert(std::vector<Step>& path);
+  void afterRemove(std::vector<Step>& path);
+  std::vector<Node> split(const Node& node);
+  bool fits(const Node& node) const;
+  bool underfull(const Node& node) const;
+  void checkNode(uint32_t offset, int depth, int& leafDepth, std::vector<std::vector<uint32_t>>& levels,
+                 std::optional<IndexEntry>& last, uint64_t& count, std::vector<std::string>& problems,
+                 std::set<uint32_t>& visited);
+
+  Pager& pager_;
+  uint32_t header_;
+  int keyLength_;
+  char pad_;
+};
+
+}  // namespace xbase::cdx

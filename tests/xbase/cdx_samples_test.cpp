@@ -1,0 +1,157 @@
+// CDX files written by the FoxPro-family run-time: they open, every tag walks in the order
+// the Perl XBase module reads, and their leaves re-encode byte for byte.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "cdx_testing.h"
+#include "support/core/temp_dir.h"
+#include "xbase/cdx_format.h"
+#include "xbase/cdx_leaf.h"
+
+namespace xbase {
+namespace {
+
+using cdxtest::DumpLine;
+
+const std::string kSamples = POTS_SAMPLES_DIR "/foxprodb/";
+
+// Key formats of the sample tags, by key expression.
+CdxIndex::FormatResolver sampleResolver() {
+  return [](const TagSpec& spec, bool& supported) {
+    static const std::map<std::string, KeyFormat> formats = {
+        {"call_id", {KeyType::Integer, 4, false}},
+        {"contact_id", {KeyType::Integer, 4, false}},
+        {"contact_type_id", {KeyType::Integer, 4, false}},
+        {"key_name", {KeyType::Character, 50, false}},
+        {"STR(parentid)+objecttype+LOWER(objectname)", {KeyType::Character, 148, false}},
+    };
+    auto it = formats.find(spec.expression);
+    supported = it != formats.end();
+    return supported ? it->second : KeyFormat{KeyType::Character, 20, false};
+  };
+}
+
+std::string printKey(const std::string& key, const KeyFormat& format) {
+  if (format.type == KeyType::Integer) {
+    uint32_t v = 0;
+    for (unsigned char c : key) v = v << 8 | c;
+    return std::to_string(int32_t(v ^ 0x80000000u));
+  }
+  return cdxtest::trimRight(key);
+}
+
+struct SampleTag {
+  const char* file;
+  const char* tag;
+  const char* dumpType;
+  size_t entries;
+};
+
+const SampleTag kSampleTags[] = {
+    {"calls.CDX", "CALL_ID", "num", 0},       {"calls.CDX", "CONTACT_ID", "num", 0},
+    {"contacts.CDX", "CONTACT_ID", "num", 0}, {"contacts.CDX", "TYPE_ID", "num", 0},
+    {"setup.CDX", "KEY_NAME", "char", 3},     {"types.CDX", "TYPE_ID", "num", 2},
+};
+
+TEST(CdxSamples, EveryTagWalksInThePerlOrder) {
+  if (!cdxtest::haveIndexDump()) GTEST_SKIP() << "index_dump (Perl XBase) is not installed";
+  for (const auto& s : kSampleTags) {
+    SCOPED_TRACE(std::string(s.file) + " " + s.tag);
+    auto index = CdxIndex::open(kSamples + s.file, true, sampleResolver());
+    OrderStore* tag = index->tag(s.tag);
+    ASSERT_NE(tag, nullptr);
+    const auto forward = cdxtest::walk(*tag);
+    EXPECT_EQ(cdxtest::walkBack(*tag), forward);
+    std::vector<DumpLine> ours;
+    for (const auto& e : forward) ours.push_back({printKey(e.key, tag->format()), e.recno});
+    EXPECT_EQ(ours, cdxtest::indexDump(kSamples + s.file, s.tag, s.dumpType));
+    if (s.entries) EXPECT_EQ(forward.size(), s.entries);
+    EXPECT_TRUE(index->check().empty());
+  }
+}
+
+TEST(CdxSamples, TagsComeInCreationOrderWithTheirExpressions) {
+  auto index = CdxIndex::open(kSamples + "calls.CDX", true, sampleResolver());
+  const auto tags = index->tags();
+  ASSERT_EQ(tags.size(), 2u);  // the abandoned third header in the file is not a tag
+  EXPECT_EQ(tags[0]->spec().name, "CALL_ID");
+  EXPECT_EQ(tags[0]->spec().expression, "call_id");
+  EXPECT_EQ(tags[1]->spec().name, "CONTACT_ID");
+  EXPECT_EQ(index->tag("contact_id"), tags[1]);
+  EXPECT_EQ(index->tag("NOSUCH"), nullptr);
+  EXPECT_FALSE(tags[0]->writable());  // opened read-only
+}
+
+TEST(CdxSamples, AContainerIndexWithAnInteriorRootWalksInThePerlOrder) {
+  if (!cdxtest::haveIndexDump()) GTEST_SKIP() << "index_dump (Perl XBase) is not installed";
+  testsupport::TempDir dir;
+  const std::string path = dir.copyIn(kSamples + "FOXPRO-DB-TEST.DCX", "dbc.cdx");
+  auto index = CdxIndex::open(path, true, sampleResolver());
+  int walked = 0;
+  for (OrderStore* tag : index->tags()) {
+    if (tag->format().length != 148) continue;  // the 148-byte tag spans an interior root and two leaves
+    SCOPED_TRACE(tag->spec().name);
+    std::vector<DumpLine> ours;
+    for (const auto& e : cdxtest::walk(*tag)) ours.push_back({cdxtest::trimRight(e.key), e.recno});
+    EXPECT_GT(ours.size(), 40u);
+    EXPECT_EQ(ours, cdxtest::indexDump(path, tag->spec().name, "char"));
+    ++walked;
+  }
+  EXPECT_EQ(walked, 1);
+  EXPECT_TRUE(index->check().empty());
+}
+
+// Leaf pages reachable from a root, read straight from the file bytes.
+void collectLeaves(const std::string& bytes, uint32_t offset, int keyLength, char pad, std::vector<uint32_t>& out) {
+  const auto* page = reinterpret_cast<const uint8_t*>(bytes.data()) + offset;
+  const cdx::Node node = cdx::decodeNode(page, keyLength, pad);
+  if (node.isLeaf()) {
+    out.push_back(offset);
+    return;
+  }
+  for (uint32_t child : node.children) collectLeaves(bytes, child, keyLength, pad, out);
+}
+
+TEST(CdxSamples, LeavesReEncodeByteForByteOutsideTheGap) {
+  int leaves = 0;
+  for (const char* file : {"calls.CDX", "contacts.CDX", "setup.CDX", "types.CDX", "FOXPRO-DB-TEST.DCX"}) {
+    std::ifstream in(kSamples + file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GE(bytes.size(), 1536u) << file;
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    // Trees: the directory (root in the file header) and every tag it names.
+    std::vector<std::pair<uint32_t, int>> trees{{cdx::get32(data), cdx::kDirectoryKeyLength}};
+    std::vector<uint32_t> dirLeaves;
+    collectLeaves(bytes, trees[0].first, cdx::kDirectoryKeyLength, ' ', dirLeaves);
+    for (uint32_t leaf : dirLeaves)
+      for (const auto& e : cdx::decodeNode(data + leaf, cdx::kDirectoryKeyLength, ' ').entries) {
+        const cdx::TagHeader h = cdx::parseTagHeader(data + e.recno);
+        trees.push_back({h.root, h.keyLength});
+      }
+    for (auto [root, keyLength] : trees) {
+      // Character tags pad with blanks, the 4-byte integer tags with zeros.
+      const char pad = keyLength == 4 ? '\0' : ' ';
+      std::vector<uint32_t> offsets;
+      collectLeaves(bytes, root, keyLength, pad, offsets);
+      for (uint32_t offset : offsets) {
+        SCOPED_TRACE(std::string(file) + " leaf " + std::to_string(offset));
+        const uint8_t* page = data + offset;
+        const cdx::Page again = cdx::encodeLeaf(cdx::decodeNode(page, keyLength, pad), keyLength, pad);
+        const size_t info = cdx::kLeafInfoOffset + cdx::get16(page + 2) * size_t(page[23]);
+        const size_t keys = cdx::kLeafSpace - cdx::get16(page + 12) - cdx::get16(page + 2) * size_t(page[23]);
+        EXPECT_EQ(std::vector<uint8_t>(again.begin(), again.begin() + long(info)),
+                  std::vector<uint8_t>(page, page + info));
+        EXPECT_EQ(std::vector<uint8_t>(again.end() - long(keys), again.end()),
+                  std::vector<uint8_t>(page + 512 - keys, page + 512));
+        ++leaves;
+      }
+    }
+  }
+  EXPECT_GE(leaves, 14);
+}
+
+}  // namespace
+}  // namespace xbase
