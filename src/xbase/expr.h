@@ -6,8 +6,15 @@
 // < <= > >= $), .AND. .OR. .NOT. !, and the functions UPPER LOWER STR PADR
 // PADL PADC LEFT RIGHT SUBSTR LTRIM RTRIM TRIM ALLTRIM DTOS DTOC TTOC VAL IIF
 // DELETED RECNO EMPTY LEN INT ABS MAX MIN SPACE REPLICATE CHR ASC CTOD DATE YEAR
-// MONTH DAY TRANSFORM (basic) NVL ISNULL.
-// Anything else is an Error naming the expression; never a wrong key.
+// MONTH DAY TRANSFORM (basic) NVL ISNULL, and also ROUND MOD AT DOW BETWEEN
+// INLIST. Function names may be abbreviated to four letters or more (SUBS, TRAN).
+// Names are case-insensitive and reach the context in upper case.
+// String comparisons follow the run-time: with EXACT off, "abc" = "ab" is true
+// (the right side is compared as a prefix); with EXACT on trailing blanks are
+// ignored; == compares exactly.
+// Anything else is an Error naming the expression (10 syntax or unknown
+// function, 11 bad function arguments, 12 unknown name, 9 type mismatch);
+// never a wrong key.
 #pragma once
 
 #include <memory>
@@ -32,6 +39,12 @@ class EvalContext {
                         int& decimals) const = 0;
   virtual bool deleted() const { return false; }
   virtual double recno() const { return 0; }
+  // Whether a name is a nullable field (a key over it is nullable).
+  virtual bool nullable(const std::string& alias, const std::string& name) const { return false; }
+  // SET EXACT, for = < > and the other comparisons of character values.
+  virtual bool exact() const { return false; }
+  // SET DATE, for DTOC, CTOD and TTOC.
+  virtual DateFormat dateFormat() const { return DateFormat::American; }
 };
 
 class Expression {
@@ -56,5 +69,12 @@ class Expression {
 };
 
 using ExpressionPtr = std::shared_ptr<const Expression>;
+
+// STR(number, width, decimals) as the run-time formats it: right-aligned in
+// width, rounded half away from zero, fewer decimals when the number does not
+// fit, and width asterisks when even the whole part does not fit.
+std::string formatStr(double number, int width = 10, int decimals = 0);
+// VAL(text): the leading number of the text (blanks skipped), 0 when none.
+double parseVal(const std::string& text);
 
 }  // namespace xbase
