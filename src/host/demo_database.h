@@ -1,0 +1,21 @@
+// The demo database: a garden database folder with every table the program
+// opens and realistic sample rows (containers of several types and materials,
+// origins, suppliers and gardeners, plants with botanical names, specimens,
+// garden areas and specimen events, open and closed), so that a new user has
+// something true to look at on every screen.
+#pragma once
+
+#include <string>
+
+namespace host {
+
+// Creates the demo database in `dir` when `dir` does not exist. An existing
+// folder is never touched, whatever it holds. Returns true when it made one.
+// Engine errors pass through.
+bool createDemoDatabase(const std::string& dir);
+
+// Fills the empty tables of an existing database folder `dir` (all of them
+// present) with the demo rows. Used by createDemoDatabase and by tests.
+void fillDemoTables(const std::string& dir);
+
+}  // namespace host

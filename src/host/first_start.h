@@ -1,0 +1,26 @@
+// First start: the per-computer tables of the home folder, and the demo
+// database when the database folder does not exist. Nothing that exists is
+// ever overwritten.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace host {
+
+struct FirstStartResult {
+  std::vector<std::string> homeTablesMade;  // per-computer tables created in the home folder
+  bool demoDatabaseMade = false;
+};
+
+// Creates the per-computer tables missing from `homeDir` (making the folder),
+// giving each new table its starting rows: `proglog` the GA628 row that
+// accepts database version 6, `parametr` its one record, `mycolors` scheme 1,
+// `sebits` a few search engines, `surfbord` its record. Returns the names made.
+std::vector<std::string> preparePerComputerTables(const std::string& homeDir);
+
+// Both steps: the home folder's tables, then the demo database in `databaseDir`
+// when that folder does not exist.
+FirstStartResult firstStart(const std::string& homeDir, const std::string& databaseDir);
+
+}  // namespace host

@@ -1,0 +1,111 @@
+// The host: preparing the session, running a program, ending with it.
+#include "host/host.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+
+#include "g6common/formreg.h"
+#include "runtime/error_traps.h"
+#include "runtime/program_registry.h"
+#include "runtime/text.h"
+#include "xbase/error.h"
+
+namespace host {
+namespace {
+
+using xbase::Value;
+
+std::string folderText(const QString& dir) {
+  QString path = QDir(dir).absolutePath();
+  if (!path.endsWith('/')) path += '/';
+  return runtime::fromQt(path).value_or(path.toStdString());
+}
+
+const char* const kMonths[12] = {"January", "February", "March",     "April",   "May",      "June",
+                                 "July",    "August",   "September", "October", "November", "December"};
+
+}  // namespace
+
+void declareHostVariables(runtime::Runtime& rt, const HostSettings& settings,
+                          const std::string& programsFolder) {
+  runtime::Variables& v = rt.vars();
+  v.set("fipath", Value(folderText(settings.databaseFolder)));
+  v.set("progspath", Value(programsFolder));
+  v.set("stpath", Value(folderText(settings.homeFolder)));
+  for (const HostVariable& var : settings.variables) v.set(var.name, var.value);
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    if (v.num("scrwidth") <= 0) v.set("scrwidth", Value(screen->size().width()));
+    if (v.num("scrheight") <= 0) v.set("scrheight", Value(screen->size().height()));
+  }
+  runtime::Array mths(12);
+  for (int i = 0; i < 12; ++i) mths.at(i + 1) = Value(kMonths[i]);
+  v.setArray("mths", std::move(mths));
+  v.setArray("DRVS", runtime::Array(1, 4));
+  v.declare("objThisform");
+}
+
+Host::Host(runtime::Runtime& rt, HostSettings settings)
+    : rt_(rt), settings_(std::move(settings)), window_(std::make_unique<HostWindow>()) {}
+
+Host::~Host() {
+  if (qApp) qApp->removeEventFilter(this);
+}
+
+FirstStartResult Host::prepare() {
+  const QString home = QDir(settings_.homeFolder).absolutePath();
+  if (!QDir().mkpath(home) || !QDir::setCurrent(home))
+    throw xbase::Error(xbase::kInvalidPath, "Cannot use the home folder " + home.toStdString());
+  FirstStartResult result = firstStart(home.toStdString(),
+                                       QDir(settings_.databaseFolder).absolutePath().toStdString());
+  std::string programs = folderText(QCoreApplication::applicationDirPath());
+  declareHostVariables(rt_, settings_, programs);
+  g6common::registerMainForm(rt_, window_.get());
+  rt_.traps().setShutdown([this] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w != window_.get()) w->close();
+    emit finished();
+  });
+  rt_.data().closeAll();
+  return result;
+}
+
+bool Host::run(const std::string& code) {
+  qApp->installEventFilter(this);
+  running_ = true;
+  if (!rt_.programs().launch(code) || !programScreensOpen()) {
+    running_ = false;
+    return false;
+  }
+  return true;
+}
+
+bool Host::programScreensOpen() const {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != window_.get() && w->isVisible() && w->isWindow() &&
+        w->windowType() != Qt::ToolTip && w->windowType() != Qt::Popup)
+      return true;
+  return false;
+}
+
+bool Host::eventFilter(QObject* watched, QEvent* event) {
+  if (running_ && (event->type() == QEvent::Hide || event->type() == QEvent::Close) &&
+      watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow() && !checkQueued_) {
+    checkQueued_ = true;
+    QTimer::singleShot(0, this, &Host::checkFinished);
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void Host::checkFinished() {
+  checkQueued_ = false;
+  if (!running_ || programScreensOpen()) return;
+  running_ = false;
+  emit finished();
+}
+
+}  // namespace host

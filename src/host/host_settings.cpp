@@ -1,0 +1,165 @@
+// Host settings: defaults, the INI file, command-line overrides.
+#include "host/host_settings.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include "runtime/text.h"
+
+namespace host {
+namespace {
+
+using xbase::Value;
+
+QString text(const std::string& s) { return runtime::toQt(s); }
+
+// The INI value, converted to the default's type; nullopt when it does not fit.
+std::optional<Value> fromIni(const QVariant& raw, const Value& fallback) {
+  const QString s = raw.toString().trimmed();
+  switch (fallback.type()) {
+    case xbase::ValueType::Logical: {
+      const QString l = s.toLower();
+      if (l == "true" || l == "1" || l == "yes" || l == ".t.") return Value(true);
+      if (l == "false" || l == "0" || l == "no" || l == ".f.") return Value(false);
+      return std::nullopt;
+    }
+    case xbase::ValueType::Number: {
+      bool ok = false;
+      const double n = s.toDouble(&ok);
+      return ok ? std::optional<Value>(Value(n)) : std::nullopt;
+    }
+    case xbase::ValueType::Character: {
+      // Kept as written (leading blanks count in texts like tradebit1).
+      auto bytes = runtime::fromQt(raw.toString());
+      return bytes ? std::optional<Value>(Value(*bytes)) : std::nullopt;
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
+QVariant toIni(const Value& v) {
+  switch (v.type()) {
+    case xbase::ValueType::Logical: return v.logical();
+    case xbase::ValueType::Number: return v.number();
+    default: return text(v.asString());
+  }
+}
+
+}  // namespace
+
+std::vector<HostVariable> defaultHostVariables() {
+  return {
+      // Supplied to the programs, only read by them.
+      {"datefmt", Value("BRITISH")},
+      {"tutorno", Value(0)},
+      {"tutorde", Value("")},
+      {"eflag", Value(0)},
+      {"oflag", Value(0)},
+      {"pushowflag", Value(false)},
+      {"zoppaguy", Value(false)},
+      {"varnocode", Value("I")},
+      {"puusercd", Value(1)},
+      {"pucanusefiles", Value(true)},
+      {"pudocolors", Value(false)},
+      {"useresize", Value(true)},
+      {"punagger", Value(false)},
+      {"pufontsize", Value(0)},
+      {"puuserfont", Value("")},
+      {"pufontbold", Value(false)},
+      {"putraceformlogs", Value(false)},
+      {"puverstext", Value("Version")},
+      {"scrwidth", Value(0)},   // 0 = the primary screen's width at start
+      {"scrheight", Value(0)},
+      {"pushowboth", Value(false)},
+      {"windowshade", Value(true)},
+      {"addtofont", Value(1)},
+      {"pufullname", Value(false)},
+      {"showagm", Value(true)},
+      {"showdiv", Value(true)},
+      {"showpbr", Value(true)},
+      {"showsymbol", Value(true)},
+      {"tradebit1", Value(" ")},
+      {"tradebit2", Value("")},
+      {"uomsystem", Value("M")},
+      {"hemisphere", Value("N")},
+      // Declared by the host, also set by the programs.
+      {"pa_altlang", Value(false)},
+      {"tutison", Value(false)},
+      {"sysissue", Value("")},
+      {"pshowballoons", Value(false)},
+      {"usepredict", Value(false)},
+      {"punagcount", Value(0)},
+      {"pudoshutcode", Value(0)},
+      {"getoutprog", Value(false)},
+      {"goscreen1", Value(false)},
+      {"pumasteropen", Value(false)},
+      {"olangname", Value("")},
+      {"altlangno", Value(0)},
+      {"stepno", Value(0)},
+  };
+}
+
+QString defaultSettingsFile() {
+  return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + "/zoppavarno.ini";
+}
+
+QString defaultHomeFolder() {
+  return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+QString defaultDatabaseFolder() { return defaultHomeFolder() + "/database"; }
+
+HostSettings loadSettings(const QString& iniFile) {
+  QDir().mkpath(QFileInfo(iniFile).absolutePath());
+  QSettings ini(iniFile, QSettings::IniFormat);
+  HostSettings out;
+  auto folder = [&](const char* key, const QString& fallback) {
+    const QString k = QString("folders/") + key;
+    if (!ini.contains(k)) ini.setValue(k, fallback);
+    const QString v = ini.value(k).toString().trimmed();
+    return v.isEmpty() ? fallback : v;
+  };
+  out.homeFolder = folder("home", defaultHomeFolder());
+  out.databaseFolder = folder("database", defaultDatabaseFolder());
+  for (HostVariable var : defaultHostVariables()) {
+    const QString key = "session/" + QString::fromStdString(var.name);
+    if (ini.contains(key)) {
+      if (auto v = fromIni(ini.value(key), var.value)) var.value = *v;
+    } else {
+      ini.setValue(key, toIni(var.value));
+    }
+    out.variables.push_back(std::move(var));
+  }
+  ini.sync();
+  return out;
+}
+
+CommandLine parseCommandLine(const QStringList& arguments) {
+  QCommandLineParser parser;
+  parser.setApplicationDescription("Pots: the containers register of the Zoppa Varno garden database");
+  const QCommandLineOption db("db", "The garden database folder.", "DIR");
+  const QCommandLineOption home("home", "The home folder for the per-computer tables.", "DIR");
+  const QCommandLineOption settings("settings", "The settings file to use.", "FILE");
+  parser.addOptions({db, home, settings});
+  CommandLine out;
+  if (!parser.parse(arguments)) {
+    out.error = parser.errorText();
+    return out;
+  }
+  if (!parser.positionalArguments().isEmpty())
+    out.error = "Unexpected argument: " + parser.positionalArguments().first();
+  if (parser.isSet(db)) out.database = parser.value(db);
+  if (parser.isSet(home)) out.home = parser.value(home);
+  if (parser.isSet(settings)) out.settingsFile = parser.value(settings);
+  return out;
+}
+
+void applyOverrides(HostSettings& settings, const CommandLine& cmd) {
+  if (cmd.database) settings.databaseFolder = *cmd.database;
+  if (cmd.home) settings.homeFolder = *cmd.home;
+}
+
+}  // namespace host

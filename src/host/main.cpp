@@ -1,0 +1,40 @@
+// zoppavarno: the host program. Reads the settings, prepares the session and
+// runs the containers program GA628; ends when its browser closes.
+//
+//   zoppavarno [--db DIR] [--home DIR] [--settings FILE]
+#include <QApplication>
+#include <QMessageBox>
+#include <cstdio>
+
+#include "host/host.h"
+#include "runtime/qt_message_service.h"
+#include "xbase/error.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("zoppavarno");
+  QApplication::setApplicationDisplayName("Zoppa Varno");
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  const host::CommandLine cmd = host::parseCommandLine(app.arguments());
+  if (!cmd.error.isEmpty()) {
+    std::fprintf(stderr, "zoppavarno: %s\nUsage: zoppavarno [--db DIR] [--home DIR] [--settings FILE]\n",
+                 qPrintable(cmd.error));
+    return 2;
+  }
+  host::HostSettings settings = host::loadSettings(cmd.settingsFile.value_or(host::defaultSettingsFile()));
+  host::applyOverrides(settings, cmd);
+
+  runtime::Runtime rt(std::make_unique<runtime::QtMessageService>());
+  host::Host h(rt, settings);
+  try {
+    h.prepare();
+  } catch (const xbase::Error& e) {
+    QMessageBox::critical(nullptr, "Zoppa Varno", QString::fromLocal8Bit(e.what()));
+    return 1;
+  }
+  host::addSuitePrograms(rt.programs());
+  QObject::connect(&h, &host::Host::finished, &app, &QApplication::quit, Qt::QueuedConnection);
+  if (!h.run("GA628")) return 1;
+  return app.exec();
+}
