@@ -27,6 +27,7 @@ namespace xbase {
 
 class Session;
 class TableFile;  // the open DBF/FPT/CDX file set, shared by areas of one session
+struct OpenOptions;  // table_file.h
 
 enum class OpenMode { Shared, Exclusive, ReadOnly };
 
@@ -150,6 +151,9 @@ class Session {
   // Selects the new area. Errors: 1, 3, 15, 41, 108, 114, 1705, 1707, 202.
   WorkArea& use(const std::string& path, const std::string& alias = {},
                 OpenMode mode = OpenMode::Shared);
+  // The same with the engine's open options (table_file.h), e.g. withoutIndex to
+  // open a table whose structural CDX is missing or damaged, for repair tools.
+  WorkArea& use(const std::string& path, const std::string& alias, const OpenOptions& options);
   // Creates a table (0x30, with a structural CDX when spec.tags is not empty) and opens it.
   // Error 7 when the file exists.
   WorkArea& create(const std::string& path, const TableSpec& spec, const std::string& alias = {});
@@ -176,6 +180,7 @@ class Session {
   };
 
  private:
+  WorkArea& addArea(const std::string& alias, std::shared_ptr<TableFile> file);
   std::vector<std::unique_ptr<WorkArea>> areas_;
   WorkArea* selected_ = nullptr;
 };

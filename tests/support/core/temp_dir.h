@@ -4,6 +4,7 @@
 //   TempDir dir;
 //   std::string path = dir.file("pots.dbf");   // dir.path() + "/pots.dbf"
 //   dir.copyFrom(POTS_SAMPLES_DIR "/foxprodb"); // copy sample files in
+//   (include as "support/core/temp_dir.h")
 #pragma once
 
 #include <string>

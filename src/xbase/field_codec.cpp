@@ -1,0 +1,262 @@
+// Field values in records: decoding and encoding of every field type.
+//   C  text, blank-padded          N F  ASCII number, right-aligned, fixed decimals
+//   D  "YYYYMMDD" / blanks         L    'T' / 'F' (read also Y y N n, blank, '?')
+//   T  int32 JDN + int32 ms        I    int32      B  IEEE double   Y  int64 x 10000
+//   M G  memo pointer: u32 block (0x3x tables) or 10 ASCII digits (0xF5, 0x83)
+//   V Q  full-width text; the varlength bit in _NullFlags says the last byte holds the length
+// Null: the field's bit in _NullFlags (LSB first), bits handed out in field order.
+#include <cmath>
+#include <cstring>
+
+#include "xbase/corruption.h"
+#include "xbase/error.h"
+#include "xbase/fpt_file.h"
+#include "xbase/table_file.h"
+
+namespace xbase {
+
+namespace {
+
+constexpr int kFieldRejectsNull = 1581;  // Field does not accept null values
+constexpr int kNumericOverflow = 39;     // Numeric overflow
+
+bool flagBit(const std::string& record, int flagsOffset, int bit) {
+  if (flagsOffset < 0 || bit < 0) return false;
+  return (static_cast<uint8_t>(record[flagsOffset + bit / 8]) >> (bit % 8)) & 1;
+}
+
+void setFlagBit(std::string& record, int flagsOffset, int bit, bool on) {
+  if (flagsOffset < 0 || bit < 0) return;
+  auto& byte = reinterpret_cast<uint8_t&>(record[flagsOffset + bit / 8]);
+  if (on)
+    byte = static_cast<uint8_t>(byte | (1u << (bit % 8)));
+  else
+    byte = static_cast<uint8_t>(byte & ~(1u << (bit % 8)));
+}
+
+std::string trimmed(const char* p, int n) {
+  int b = 0, e = n;
+  while (b < e && (p[b] == ' ' || p[b] == '\0')) ++b;
+  while (e > b && (p[e - 1] == ' ' || p[e - 1] == '\0')) --e;
+  return std::string(p + b, e - b);
+}
+
+const char* typeWord(char type) {
+  switch (type) {
+    case 'C': case 'M': case 'G': case 'V': case 'Q': return "character";
+    case 'N': case 'F': case 'I': case 'B': case 'Y': return "numeric";
+    case 'D': return "date";
+    case 'T': return "date-time";
+    case 'L': return "logical";
+    default: return "other";
+  }
+}
+
+std::string formatNumber(double value, int width, int decimals) {
+  if (!std::isfinite(value)) return std::string(width, '*');
+  double scale = std::pow(10.0, decimals);
+  double rounded = std::round(value * scale) / scale;  // half away from zero, as the run-time
+  if (rounded == 0) rounded = 0;                       // no "-0.00"
+  char buffer[64];
+  int n = std::snprintf(buffer, sizeof buffer, "%*.*f", width, decimals, rounded);
+  if (n < 0 || n > width) return std::string(width, '*');
+  return std::string(buffer, n);
+}
+
+}  // namespace
+
+bool TableFile::isNull(const std::string& record, int field) const {
+  return flagBit(record, nullFlagsOffset_, nullBit_[field]);
+}
+
+Value TableFile::blankValue(int field) const {
+  switch (fields_[field].type) {
+    case 'C': case 'V': case 'Q': return Value(std::string(fields_[field].width, ' '));
+    case 'M': case 'G': case 'P': case 'W': return Value(std::string());
+    case 'N': case 'F': case 'I': case 'B': case 'Y': case '+': return Value(0.0);
+    case 'D': return Value(Date());
+    case 'T': case '@': return Value(DateTime());
+    case 'L': return Value(false);
+    default: return Value();
+  }
+}
+
+Value TableFile::decode(const std::string& record, int field) const {
+  const FieldInfo& f = fields_[field];
+  if (isNull(record, field)) return Value();
+  const char* p = record.data() + f.offset;
+  switch (f.type) {
+    case 'C': return Value(std::string(p, f.width));
+    case 'V': case 'Q': {
+      int length = f.width;
+      if (flagBit(record, nullFlagsOffset_, varBit_[field])) length = std::min<int>(static_cast<uint8_t>(p[f.width - 1]), f.width);
+      return Value(std::string(p, length));
+    }
+    case 'N': case 'F': {
+      std::string text = trimmed(p, f.width);
+      if (text.empty() || text.find('*') != std::string::npos) return Value(0.0);
+      char* end = nullptr;
+      double v = std::strtod(text.c_str(), &end);
+      return Value(std::isfinite(v) ? v : 0.0);
+    }
+    case 'D': return Value(Date::fromDtos(std::string(p, 8)));
+    case 'L': return Value(std::strchr("TtYy", p[0]) != nullptr && p[0] != '\0');
+    case 'T': case '@': {
+      int32_t jdn = static_cast<int32_t>(dbf::getU32(p));
+      int32_t ms = static_cast<int32_t>(dbf::getU32(p + 4));
+      if (jdn <= 0) return Value(DateTime());
+      return Value(DateTime{Date::fromJdn(jdn), ms});
+    }
+    case 'I': case '+': return Value(static_cast<double>(static_cast<int32_t>(dbf::getU32(p))));
+    case 'B': {
+      double v;
+      std::memcpy(&v, p, 8);
+      return Value(v);
+    }
+    case 'Y': return Value(static_cast<double>(static_cast<int64_t>(dbf::getU64(p))) / 10000.0);
+    case 'M': case 'G': case 'P': case 'W': {
+      uint32_t block = 0;
+      if (f.width == 4) {
+        block = dbf::getU32(p);
+      } else {
+        std::string digits = trimmed(p, f.width);
+        for (char c : digits)
+          if (c < '0' || c > '9') corrupt(kMemoFileInvalid, name_, "field " + f.name + " holds a memo pointer that is not a number");
+        block = digits.empty() ? 0 : static_cast<uint32_t>(std::strtoul(digits.c_str(), nullptr, 10));
+      }
+      if (block == 0) return Value(std::string());
+      if (!memo_) corrupt(kMemoFileInvalid, name_, "field " + f.name + " points into a memo file the table does not have");
+      return Value(memo_->read(block));
+    }
+    default: return Value();
+  }
+}
+
+void TableFile::encode(std::string& record, int field, const Value& value) {
+  const FieldInfo& f = fields_[field];
+  char* p = record.data() + f.offset;
+  auto mismatch = [&]() {
+    return Error(kDataTypeMismatch, std::string("Data type mismatch: field ") + f.name + " of " + name_ + " takes a " +
+                                        typeWord(f.type) + " value, not " + valueTypeName(value.type()));
+  };
+  auto memoBlock = [&]() -> uint32_t {
+    if (f.width == 4) return dbf::getU32(p);
+    std::string digits = trimmed(p, f.width);
+    for (char c : digits)
+      if (c < '0' || c > '9') return 0;
+    return digits.empty() ? 0 : static_cast<uint32_t>(std::strtoul(digits.c_str(), nullptr, 10));
+  };
+  auto putMemoBlock = [&](uint32_t block) {
+    if (f.width == 4) {
+      dbf::putU32(p, block);
+    } else {
+      std::string text = block ? formatNumber(block, f.width, 0) : std::string(f.width, ' ');
+      std::memcpy(p, text.data(), f.width);
+    }
+  };
+
+  if (value.isNull()) {
+    if (!f.nullable)
+      throw Error(kFieldRejectsNull, "Field " + f.name + " of " + name_ + " does not accept null values");
+    setFlagBit(record, nullFlagsOffset_, nullBit_[field], true);
+    bool binaryZeros = std::strchr("TIBY", f.type) != nullptr;
+    if (std::strchr("MGPW", f.type))
+      putMemoBlock(0);
+    else
+      std::memset(p, binaryZeros ? 0 : ' ', f.width);
+    return;
+  }
+  setFlagBit(record, nullFlagsOffset_, nullBit_[field], false);
+
+  switch (f.type) {
+    case 'C': {
+      if (value.type() != ValueType::Character) throw mismatch();
+      const std::string& s = value.character();
+      std::memset(p, ' ', f.width);
+      std::memcpy(p, s.data(), std::min<size_t>(s.size(), f.width));
+      return;
+    }
+    case 'V': case 'Q': {
+      if (value.type() != ValueType::Character) throw mismatch();
+      const std::string& s = value.character();
+      std::memset(p, f.type == 'V' ? ' ' : '\0', f.width);
+      if (s.size() < static_cast<size_t>(f.width)) {
+        std::memcpy(p, s.data(), s.size());
+        p[f.width - 1] = static_cast<char>(s.size());
+        setFlagBit(record, nullFlagsOffset_, varBit_[field], true);
+      } else {
+        std::memcpy(p, s.data(), f.width);
+        setFlagBit(record, nullFlagsOffset_, varBit_[field], false);
+      }
+      return;
+    }
+    case 'N': case 'F': {
+      if (value.type() != ValueType::Number) throw mismatch();
+      std::string text = formatNumber(value.number(), f.width, f.decimals);
+      std::memcpy(p, text.data(), f.width);
+      return;
+    }
+    case 'D': {
+      Date d;
+      if (value.type() == ValueType::Date)
+        d = value.date();
+      else if (value.type() == ValueType::DateTime)
+        d = value.dateTime().date;
+      else
+        throw mismatch();
+      std::string text = d.empty() ? std::string(8, ' ') : d.dtos();
+      std::memcpy(p, text.data(), 8);
+      return;
+    }
+    case 'L':
+      if (value.type() != ValueType::Logical) throw mismatch();
+      p[0] = value.logical() ? 'T' : 'F';
+      return;
+    case 'T': {
+      DateTime t;
+      if (value.type() == ValueType::DateTime)
+        t = value.dateTime();
+      else if (value.type() == ValueType::Date)
+        t = DateTime{value.date(), 0};
+      else
+        throw mismatch();
+      dbf::putU32(p, t.empty() ? 0 : static_cast<uint32_t>(t.date.jdn()));
+      dbf::putU32(p + 4, t.empty() ? 0 : static_cast<uint32_t>(t.msec));
+      return;
+    }
+    case 'I': {
+      if (value.type() != ValueType::Number) throw mismatch();
+      double r = std::round(value.number());
+      if (!(r >= -2147483648.0 && r <= 2147483647.0))
+        throw Error(kNumericOverflow, "Numeric overflow: field " + f.name + " of " + name_ + " holds 32-bit integers");
+      dbf::putU32(p, static_cast<uint32_t>(static_cast<int32_t>(r)));
+      return;
+    }
+    case 'B': {
+      if (value.type() != ValueType::Number) throw mismatch();
+      double v = value.number();
+      std::memcpy(p, &v, 8);
+      return;
+    }
+    case 'Y': {
+      if (value.type() != ValueType::Number) throw mismatch();
+      double scaled = std::round(value.number() * 10000.0);
+      if (!(std::fabs(scaled) < 9.2e18))
+        throw Error(kNumericOverflow, "Numeric overflow: field " + f.name + " of " + name_);
+      dbf::putU64(p, static_cast<uint64_t>(static_cast<int64_t>(scaled)));
+      return;
+    }
+    case 'M': case 'G': {
+      if (value.type() != ValueType::Character) throw mismatch();
+      if (!memo_ || !memo_->writable())
+        throw Error(kTableReadOnly, "Cannot update the memo file of " + name_ + " because it is read-only");
+      uint32_t block = memo_->write(memoBlock(), value.character(), f.type == 'G');
+      putMemoBlock(block);
+      return;
+    }
+    default:
+      throw Error(kTableReadOnly, "Field " + f.name + " of " + name_ + " has a type the engine does not write");
+  }
+}
+
+}  // namespace xbase

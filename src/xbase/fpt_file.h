@@ -1,0 +1,76 @@
+// Memo files: the FPT of FoxPro tables (read and write) and the DBT of
+// dBase III tables (read only).
+//
+// FPT layout (big-endian):
+//   header, 512 bytes: 0 u32 next free block, 4 u16 unused, 6 u16 block size, 8.. unused
+//   memo block at block * blocksize: 0 u32 type (0 picture/binary, 1 text, 2 object),
+//   4 u32 data length, 8 data; occupies ceil((8 + length) / blocksize) blocks.
+// The first usable block is ceil(512 / blocksize). There is no free list: new
+// memos go at "next free"; a rewrite that fits the old blocks stays in place.
+// "Next free" is read and advanced under the memo lock (byte 0x40000000).
+//
+// DBT (0x83 tables): header u32 LE next free block; 512-byte blocks; a memo
+// runs from block * 512 to the first 0x1A.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "xbase/storage.h"
+
+namespace xbase {
+
+class MemoFile {
+ public:
+  virtual ~MemoFile() = default;
+  MemoFile() = default;
+  MemoFile(const MemoFile&) = delete;
+  MemoFile& operator=(const MemoFile&) = delete;
+
+  virtual const std::string& path() const = 0;
+  virtual uint32_t blockSize() const = 0;
+  // The memo at `block` (0 = empty). Error 41 naming the file when the block
+  // lies outside the file or its length runs past the end.
+  virtual std::string read(uint32_t block) = 0;
+  // Stores `data` (block type 1 text, 0 binary) and returns its block; reuses
+  // `oldBlock` when the new value fits there. Empty data returns 0.
+  virtual uint32_t write(uint32_t oldBlock, const std::string& data, bool binary) = 0;
+  // A problem with the memo at `block`, or "" when it reads soundly.
+  virtual std::string checkBlock(uint32_t block) = 0;
+  virtual bool writable() const = 0;
+};
+
+class FptFile final : public MemoFile {
+ public:
+  // Opens an existing FPT. Error 41 when the header is not a memo header.
+  static std::unique_ptr<FptFile> open(std::unique_ptr<Storage> storage);
+  // Writes a fresh header (next free = first usable block) into empty storage.
+  static std::unique_ptr<FptFile> create(std::unique_ptr<Storage> storage, uint32_t blockSize = 64);
+
+  const std::string& path() const override { return storage_->path(); }
+  uint32_t blockSize() const override { return blockSize_; }
+  std::string read(uint32_t block) override;
+  uint32_t write(uint32_t oldBlock, const std::string& data, bool binary) override;
+  std::string checkBlock(uint32_t block) override;
+  bool writable() const override { return !storage_->readOnly(); }
+
+  uint32_t nextFree() const;        // re-read from the header
+  uint32_t firstBlock() const { return (512 + blockSize_ - 1) / blockSize_; }
+  // Block type and length stored at `block` (error 41 when outside the file).
+  void blockHeader(uint32_t block, uint32_t& type, uint32_t& length) const;
+
+  static constexpr uint64_t kLockOffset = 0x40000000;
+  static constexpr int kHeaderSize = 512;
+
+ private:
+  FptFile(std::unique_ptr<Storage> storage, uint32_t blockSize)
+      : storage_(std::move(storage)), blockSize_(blockSize) {}
+  std::unique_ptr<Storage> storage_;
+  uint32_t blockSize_;
+};
+
+// Opens a dBase III DBT memo file (read only).
+std::unique_ptr<MemoFile> openDbtFile(std::unique_ptr<Storage> storage);
+
+}  // namespace xbase

@@ -1,0 +1,189 @@
+// An open table: the DBF file with its memo file and its orders (the tags of
+// the structural CDX, or tags kept in memory for temporary cursors). Shared by
+// the work areas of one session that use the same file.
+//
+// Shared use. Reads take no lock; every read of a record goes to the file, and
+// the record count is re-read from the header, so other processes' appends and
+// replaces are seen. Writes lock what they change, with a short retry:
+//   record n    VFP scheme: byte 0x7FFFFFFE - n; older tables without a CDX:
+//               0x40000000 + header_length + (n - 1) * record_length   (error 109)
+//   header      0x7FFFFFFE (VFP scheme) or 0x40000000                  (error 108)
+//   whole file  exclusive use: [0x40000000, 0x7FFFFFFF)                (error 108)
+// Lock order: table header or record -> memo -> index. An append writes the
+// record and the end mark before raising the header count, so a reader that
+// trusts the header never sees a partial record.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "xbase/dbf_format.h"
+#include "xbase/expr.h"
+#include "xbase/order.h"
+#include "xbase/structure.h"
+#include "xbase/value.h"
+
+namespace xbase {
+
+class CdxIndex;
+class MemoFile;
+class Storage;
+enum class OpenMode;
+
+struct OpenOptions {
+  bool exclusive = false;
+  bool readOnly = false;
+  bool withoutIndex = false;  // do not open the structural CDX (repair and inspection tools)
+};
+
+// One of the table's orders with its compiled key and FOR expressions.
+struct TableTag {
+  TagSpec spec;
+  OrderStore* store = nullptr;       // owned by the CDX or by `memory`
+  std::unique_ptr<OrderStore> memory;
+  ExpressionPtr key;                 // null when the expression could not be compiled
+  ExpressionPtr forClause;           // null = every record
+  bool maintained = true;            // false: can be read, not kept up to date
+};
+
+class TableFile {
+ public:
+  // Opens `path` (exactly as given; Session resolves names). Errors 1, 15, 41,
+  // 108 (exclusive and in use), 114, 1705, 1707.
+  static std::shared_ptr<TableFile> open(const std::string& path, const OpenOptions& options = {});
+  // Creates a 0x30 table with its FPT (when it has memo fields) and structural
+  // CDX (when spec.tags is not empty). Error 7 when the file exists.
+  static std::shared_ptr<TableFile> create(const std::string& path, const TableSpec& spec);
+  // A table held in memory (temporary cursor): same layout, no files, no locks.
+  static std::shared_ptr<TableFile> createInMemory(const std::string& name, const std::vector<FieldSpec>& fields);
+
+  ~TableFile();
+  TableFile(const TableFile&) = delete;
+  TableFile& operator=(const TableFile&) = delete;
+
+  // --- facts about the file set
+  const std::string& path() const { return path_; }         // "" in memory
+  const std::string& name() const { return name_; }         // for messages
+  const std::string& memoPath() const { return memoPath_; }  // "" when none
+  const std::string& indexPath() const { return indexPath_; }  // "" when none
+  bool inMemory() const { return inMemory_; }
+  bool readOnly() const { return readOnly_; }
+  bool exclusive() const { return exclusive_; }
+  const dbf::Header& header() const { return header_; }     // as read at open (count: see recordCount)
+  uint8_t version() const { return header_.version; }
+  uint8_t codePageMark() const { return header_.codePage; }
+  std::string backlink() const { return backlink_; }        // database container path, "" for a free table
+  uint32_t maxRecordCount() const { return dbf::maxRecordCount(header_.headerLength, header_.recordLength); }
+  // Fields without system fields; allFields() with them (e.g. _NullFlags), in descriptor order.
+  const std::vector<FieldInfo>& fields() const { return fields_; }
+  const std::vector<FieldInfo>& allFields() const { return allFields_; }
+  int fieldIndex(const std::string& name) const;  // into fields(); -1 when absent
+  // Problems found at open that did not stop it (count/size mismatch, ...).
+  const std::vector<std::string>& warnings() const { return warnings_; }
+  // Walks the header, every record's deletion flag and memo references, and the
+  // index; returns the problems found (empty = sound).
+  std::vector<std::string> check();
+
+  // --- records
+  // The record count: re-read from the header, never more than the whole
+  // records the file holds (1.10 rule).
+  uint32_t recordCount();
+  // The raw record bytes (record length). Error 5 outside 1..recordCount().
+  std::string readRecord(uint32_t recno);
+  std::string blankRecord() const;
+  static bool isDeleted(const std::string& record) { return !record.empty() && record[0] == dbf::kDeleted; }
+  Value decode(const std::string& record, int field) const;  // index into fields()
+  Value blankValue(int field) const;
+  bool isNull(const std::string& record, int field) const;
+  // Encodes `value` into `record`; memo values are written to the memo file
+  // at once (reusing the old blocks when they fit). Error 9 on a wrong type.
+  void encode(std::string& record, int field, const Value& value);
+
+  // Appends a record (under the header lock, every tag updated); returns its number.
+  uint32_t append(const std::string& record);
+  // Rewrites record `recno` (under its record lock) and keeps every tag right.
+  void rewrite(uint32_t recno, const std::string& record);
+  // Rewrites after `change` is applied to a fresh read of the record, all under the record lock.
+  template <class Fn>
+  void update(uint32_t recno, Fn&& change) {
+    RecordLock lock(*this, recno);
+    std::string record = readRecord(recno);
+    std::string before = record;
+    change(record);
+    writeLocked(recno, before, record);
+  }
+
+  // --- locks (counted: nested takes of one lock need as many releases)
+  void lockHeader();    // Error 108 after a short retry
+  void unlockHeader();
+  void lockRecord(uint32_t recno);  // Error 109 after a short retry
+  void unlockRecord(uint32_t recno);
+  bool recordLockHeld(uint32_t recno) const;
+  uint64_t recordLockOffset(uint32_t recno) const;
+  uint64_t headerLockOffset() const;
+  struct RecordLock {
+    RecordLock(TableFile& t, uint32_t n) : t(t), n(n) { t.lockRecord(n); }
+    ~RecordLock() { t.unlockRecord(n); }
+    TableFile& t;
+    uint32_t n;
+  };
+  struct HeaderLockGuard {
+    explicit HeaderLockGuard(TableFile& t) : t(t) { t.lockHeader(); }
+    ~HeaderLockGuard() { t.unlockHeader(); }
+    TableFile& t;
+  };
+
+  // --- orders
+  std::vector<TableTag*> tags();
+  TableTag* tag(const std::string& name);  // case-insensitive; nullptr when none
+  // Builds a tag from every record: in the structural CDX for a table (creating
+  // the CDX and setting header byte 28 when there is none), in memory for a cursor.
+  TableTag& addTag(const TagSpec& spec, const ProgressFn& progress = {});
+  void removeTag(const std::string& name);
+  void reindex(const ProgressFn& progress = {});
+  // The key and FOR result of a tag for a record; nullopt when FOR excludes it.
+  std::optional<std::string> keyFor(const TableTag& tag, const std::string& record, uint32_t recno);
+  // Key format of an expression against this table.
+  KeyFormat keyFormatOf(const Expression& expression);
+  // Evaluates an expression on a record (its fields, DELETED(), RECNO()); `outer`
+  // resolves alias-qualified names when given.
+  Value evaluate(const Expression& expression, const std::string& record, uint32_t recno,
+                 const EvalContext* outer = nullptr);
+
+ private:
+  TableFile() = default;
+  void readStructure();
+  void openMemo(const OpenOptions& options);
+  void openIndex(const OpenOptions& options);
+  void loadTags();
+  void writeLocked(uint32_t recno, const std::string& before, const std::string& after);
+  void updateTags(uint32_t recno, const std::string* before, const std::string* after);
+  void writeHeaderCount(uint32_t count);
+  void requireWritable() const;
+  TableTag& attachTag(const TagSpec& spec, OrderStore* store, std::unique_ptr<OrderStore> memory);
+  std::vector<IndexEntry> buildEntries(TableTag& tag, const ProgressFn& progress);
+  uint32_t physicalRecords(uint64_t fileSize) const;
+  [[noreturn]] void notATable(const std::string& problem) const;
+
+  std::string path_, name_, memoPath_, indexPath_;
+  bool inMemory_ = false, readOnly_ = false, exclusive_ = false;
+  std::unique_ptr<Storage> dbf_;
+  std::unique_ptr<MemoFile> memo_;
+  std::unique_ptr<CdxIndex> cdx_;
+  dbf::Header header_;
+  std::string backlink_;
+  std::vector<FieldInfo> fields_, allFields_;
+  std::vector<int> nullBit_;      // per fields() entry: bit in _NullFlags, -1 none
+  std::vector<int> varBit_;       // per fields() entry: varlength bit, -1 none
+  int nullFlagsOffset_ = -1;      // record offset of _NullFlags (after the deleted flag)
+  int nullFlagsWidth_ = 0;
+  std::vector<std::string> warnings_;
+  std::vector<std::unique_ptr<TableTag>> tags_;
+  std::map<uint64_t, int> locks_;  // lock offset -> hold count
+  uint32_t lastCount_ = 0;
+};
+
+}  // namespace xbase

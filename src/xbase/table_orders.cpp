@@ -1,0 +1,259 @@
+// TableFile's orders: the structural CDX's tags or in-memory tags, key and
+// FOR computation, tag maintenance on every write, and the structure check.
+#include <algorithm>
+
+#include "xbase/cdx_index.h"
+#include "xbase/corruption.h"
+#include "xbase/error.h"
+#include "xbase/file_names.h"
+#include "xbase/fpt_file.h"
+#include "xbase/memory_order.h"
+#include "xbase/storage.h"
+#include "xbase/table_file.h"
+
+namespace xbase {
+
+namespace {
+
+// An expression's view of one record of a table.
+class RecordContext final : public EvalContext {
+ public:
+  RecordContext(const TableFile& table, const std::string& record, uint32_t recno, const EvalContext* outer)
+      : table_(table), record_(record), recno_(recno), outer_(outer) {}
+  Value field(const std::string& alias, const std::string& name) const override {
+    if (!alias.empty() && outer_) return outer_->field(alias, name);
+    int i = table_.fieldIndex(name);
+    if (i < 0) {
+      if (outer_) return outer_->field(alias, name);
+      throw Error(kVariableNotFound, "Variable '" + name + "' is not found (in " + table_.name() + ")");
+    }
+    return record_.empty() ? table_.blankValue(i) : table_.decode(record_, i);
+  }
+  void describe(const std::string& alias, const std::string& name, char& type, int& width,
+                int& decimals) const override {
+    if (!alias.empty() && outer_) return outer_->describe(alias, name, type, width, decimals);
+    int i = table_.fieldIndex(name);
+    if (i < 0) {
+      if (outer_) return outer_->describe(alias, name, type, width, decimals);
+      throw Error(kVariableNotFound, "Variable '" + name + "' is not found (in " + table_.name() + ")");
+    }
+    const FieldInfo& f = table_.fields()[i];
+    type = f.type;
+    width = f.width;
+    decimals = f.decimals;
+  }
+  bool deleted() const override { return TableFile::isDeleted(record_); }
+  double recno() const override { return recno_; }
+
+ private:
+  const TableFile& table_;
+  const std::string& record_;
+  uint32_t recno_;
+  const EvalContext* outer_;
+};
+
+}  // namespace
+
+Value TableFile::evaluate(const Expression& expression, const std::string& record, uint32_t recno,
+                          const EvalContext* outer) {
+  RecordContext context(*this, record, recno, outer);
+  return expression.evaluate(context);
+}
+
+KeyFormat TableFile::keyFormatOf(const Expression& expression) {
+  std::string blank = blankRecord();
+  RecordContext context(*this, blank, 0, nullptr);
+  return expression.keyFormat(context);
+}
+
+TableTag& TableFile::attachTag(const TagSpec& spec, OrderStore* store, std::unique_ptr<OrderStore> memory) {
+  auto tag = std::make_unique<TableTag>();
+  tag->spec = spec;
+  tag->memory = std::move(memory);
+  tag->store = store ? store : tag->memory.get();
+  try {
+    tag->key = Expression::compile(spec.expression);
+    if (!spec.forExpression.empty()) tag->forClause = Expression::compile(spec.forExpression);
+  } catch (const Error& e) {
+    tag->maintained = false;
+    warnings_.push_back("tag " + spec.name + " cannot be kept up to date: " + e.what());
+  }
+  if (tag->store && !tag->store->writable()) {
+    tag->maintained = false;
+    warnings_.push_back("tag " + spec.name + " can be read but not kept up to date");
+  }
+  tags_.push_back(std::move(tag));
+  return *tags_.back();
+}
+
+void TableFile::openIndex(const OpenOptions& options) {
+  if (!(header_.tableFlags & dbf::kFlagCdx) || options.withoutIndex) return;
+  std::string wanted = withExtension(path_, ".cdx");
+  indexPath_ = findFileIgnoringCase(wanted);
+  if (indexPath_.empty()) {
+    indexPath_ = wanted;
+    throw Error(kStructuralCdxNotFound, "Structural .CDX file is not found: " + wanted + " (for " + name_ + ")");
+  }
+  auto resolve = [this](const TagSpec& spec, bool& supported) -> KeyFormat {
+    try {
+      auto expression = Expression::compile(spec.expression);
+      supported = true;
+      return keyFormatOf(*expression);
+    } catch (const Error&) {
+      supported = false;
+      return KeyFormat{};
+    }
+  };
+  cdx_ = CdxIndex::open(indexPath_, readOnly_, resolve);
+  for (OrderStore* store : cdx_->tags()) attachTag(store->spec(), store, nullptr);
+}
+
+std::vector<TableTag*> TableFile::tags() {
+  std::vector<TableTag*> out;
+  for (auto& t : tags_) out.push_back(t.get());
+  return out;
+}
+
+TableTag* TableFile::tag(const std::string& name) {
+  for (auto& t : tags_)
+    if (equalsIgnoringCase(t->spec.name, name)) return t.get();
+  return nullptr;
+}
+
+std::optional<std::string> TableFile::keyFor(const TableTag& tag, const std::string& record, uint32_t recno) {
+  if (!tag.key) return std::nullopt;
+  if (tag.forClause && !evaluate(*tag.forClause, record, recno).asLogical(false)) return std::nullopt;
+  return encodeKey(evaluate(*tag.key, record, recno), tag.store->format());
+}
+
+std::vector<IndexEntry> TableFile::buildEntries(TableTag& tag, const ProgressFn& progress) {
+  std::vector<IndexEntry> entries;
+  uint32_t count = recordCount();
+  entries.reserve(count);
+  for (uint32_t n = 1; n <= count; ++n) {
+    std::string record = readRecord(n);
+    if (auto key = keyFor(tag, record, n)) entries.push_back(IndexEntry{std::move(*key), n});
+    if (progress && (n % 4096 == 0)) progress(n, count);
+  }
+  std::sort(entries.begin(), entries.end());
+  if (tag.spec.unique) {
+    // Keep the lowest record number per key.
+    auto end = std::unique(entries.begin(), entries.end(),
+                           [](const IndexEntry& a, const IndexEntry& b) { return a.key == b.key; });
+    entries.erase(end, entries.end());
+  }
+  return entries;
+}
+
+TableTag& TableFile::addTag(const TagSpec& spec, const ProgressFn& progress) {
+  if (spec.name.empty() || spec.name.size() > 10) throw Error(kInvalidArgument, "Invalid tag name '" + spec.name + "'");
+  if (!inMemory_) requireWritable();
+  auto key = Expression::compile(spec.expression);
+  if (!spec.forExpression.empty()) Expression::compile(spec.forExpression);
+  KeyFormat format = keyFormatOf(*key);
+  if (tag(spec.name)) removeTag(spec.name);
+
+  if (inMemory_) {
+    TableTag& t = attachTag(spec, nullptr, std::make_unique<MemoryOrder>(spec, format));
+    t.store->rebuild(buildEntries(t, progress), progress);
+    return t;
+  }
+  HeaderLockGuard lock(*this);  // no appends while the tag is built
+  if (!cdx_) {
+    indexPath_ = withExtension(path_, ".cdx");
+    cdx_ = CdxIndex::create(indexPath_);
+    header_.tableFlags |= dbf::kFlagCdx;
+    uint8_t flags = header_.tableFlags;
+    dbf_->writeAt(28, &flags, 1);
+  }
+  // Compute the entries with a memory stand-in, then hand them to the CDX.
+  MemoryOrder scratch(spec, format);
+  TableTag& t = attachTag(spec, &scratch, nullptr);
+  std::vector<IndexEntry> entries = buildEntries(t, progress);
+  t.store = &cdx_->addTag(spec, format, std::move(entries), progress);
+  return t;
+}
+
+void TableFile::removeTag(const std::string& name) {
+  auto it = std::find_if(tags_.begin(), tags_.end(), [&](const auto& t) { return equalsIgnoringCase(t->spec.name, name); });
+  if (it == tags_.end()) throw Error(kTagNotFound, "Index tag " + name + " is not found in " + name_);
+  if (!(*it)->memory && cdx_) {
+    requireWritable();
+    cdx_->removeTag(name);
+  }
+  tags_.erase(it);
+}
+
+void TableFile::reindex(const ProgressFn& progress) {
+  if (!inMemory_) requireWritable();
+  HeaderLockGuard lock(*this);
+  for (auto& t : tags_) {
+    if (!t->key) continue;
+    std::vector<IndexEntry> entries = buildEntries(*t, progress);
+    if (t->memory)
+      t->store->rebuild(std::move(entries), progress);
+    else
+      t->store = &cdx_->addTag(t->spec, t->store->format(), std::move(entries), progress);
+  }
+}
+
+void TableFile::updateTags(uint32_t recno, const std::string* before, const std::string* after) {
+  if (tags_.empty()) return;
+  struct Update {
+    CdxIndex* cdx;
+    explicit Update(CdxIndex* c) : cdx(c) {
+      if (cdx) cdx->beginUpdate();
+    }
+    ~Update() {
+      if (cdx) cdx->endUpdate();
+    }
+  } update(cdx_.get());
+  for (auto& t : tags_) {
+    if (!t->maintained) continue;
+    std::optional<std::string> oldKey = before ? keyFor(*t, *before, recno) : std::nullopt;
+    std::optional<std::string> newKey = after ? keyFor(*t, *after, recno) : std::nullopt;
+    if (oldKey == newKey && before) continue;
+    if (oldKey) t->store->remove(IndexEntry{*oldKey, recno});
+    if (newKey && !(t->spec.unique && t->store->containsKey(*newKey))) t->store->insert(IndexEntry{*newKey, recno});
+  }
+}
+
+std::vector<std::string> TableFile::check() {
+  std::vector<std::string> problems = warnings_;
+  uint32_t count = recordCount();
+  std::vector<int> memoFields;
+  for (size_t i = 0; i < fields_.size(); ++i)
+    if (std::string("MGPW").find(fields_[i].type) != std::string::npos) memoFields.push_back(static_cast<int>(i));
+  for (uint32_t n = 1; n <= count; ++n) {
+    std::string record = readRecord(n);
+    if (record[0] != dbf::kLive && record[0] != dbf::kDeleted)
+      problems.push_back("record " + std::to_string(n) + " has deletion flag byte " +
+                         std::to_string(static_cast<uint8_t>(record[0])));
+    for (int i : memoFields) {
+      try {
+        decode(record, i);
+      } catch (const Error& e) {
+        problems.push_back("record " + std::to_string(n) + " field " + fields_[i].name + ": " + e.what());
+      }
+    }
+    for (auto& t : tags_) {
+      if (!t->key) continue;
+      try {
+        auto key = keyFor(*t, record, n);
+        if (!key) continue;
+        auto found = t->store->lowerBound(*key, n);
+        if (!found || found->recno != n || found->key != *key) {
+          if (!t->spec.unique || !t->store->containsKey(*key))
+            problems.push_back("tag " + t->spec.name + " has no entry for record " + std::to_string(n));
+        }
+      } catch (const Error& e) {
+        problems.push_back("tag " + t->spec.name + " record " + std::to_string(n) + ": " + e.what());
+      }
+    }
+  }
+  if (cdx_)
+    for (auto& p : cdx_->check()) problems.push_back(p);
+  return problems;
+}
+
+}  // namespace xbase

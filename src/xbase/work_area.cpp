@@ -1,0 +1,400 @@
+// WorkArea: record pointer, navigation in record or index order, seek, field
+// access, writes and relations. The record-pointer rules:
+//   end of file  eof() true, recno() = reccount() + 1 (also in index order)
+//   before top   bof() true, the pointer stays on the first record of the order
+//   empty table  eof() and bof() true, recno() = 1
+//   DELETED on   deleted records are skipped by every move and by seek; go(n) is not filtered
+//   descending   the same ascending entries walked backwards
+#include <set>
+
+#include "xbase/error.h"
+#include "xbase/file_names.h"
+#include "xbase/session.h"
+#include "xbase/table_file.h"
+
+namespace xbase {
+
+struct WorkArea::Impl {
+  std::set<uint32_t> lockedRecords;
+  std::map<std::string, ExpressionPtr> compiled;
+
+  using Entry = std::optional<IndexEntry>;
+
+  static TableTag* currentTag(const WorkArea& a) {
+    if (a.order_.empty()) return nullptr;
+    TableTag* t = a.file_->tag(a.order_);
+    if (!t) throw Error(kTagNotFound, "Index tag " + a.order_ + " is not found in " + a.alias_);
+    return t;
+  }
+  static bool descending(const TableTag* t) { return t && t->spec.descending; }
+
+  // Storage-order steps.
+  static Entry up(OrderStore& s, const IndexEntry& e) { return s.next(e); }
+  static Entry down(OrderStore& s, const IndexEntry& e) { return s.prev(e); }
+
+  // Walks from `e` in storage direction `forward` to the first visible entry.
+  static Entry visibleFrom(const WorkArea& a, OrderStore& s, Entry e, bool forward) {
+    while (e && !a.visible(e->recno)) e = forward ? up(s, *e) : down(s, *e);
+    return e;
+  }
+  // The first visible record number from n going by `step` in record order; 0 when none.
+  static uint32_t visibleRecord(const WorkArea& a, int64_t n, int step) {
+    const int64_t count = a.file_->recordCount();
+    for (; n >= 1 && n <= count; n += step)
+      if (a.visible(static_cast<uint32_t>(n))) return static_cast<uint32_t>(n);
+    return 0;
+  }
+  // The key the current record has in tag t (FOR ignored: it says where the record would stand).
+  static std::string currentKey(WorkArea& a, TableTag& t) {
+    std::string record = a.file_->readRecord(a.recno_);
+    return encodeKey(a.file_->evaluate(*t.key, record, a.recno_), t.store->format());
+  }
+  // The neighbour of the current record in the controlling order; 0 when none.
+  static uint32_t neighbour(WorkArea& a, bool forwardInOrder) {
+    TableTag* t = currentTag(a);
+    if (!t) return visibleRecord(a, int64_t(a.recno_) + (forwardInOrder ? 1 : -1), forwardInOrder ? 1 : -1);
+    if (!t->key) throw Error(kTagNotFound, "Index tag " + t->spec.name + " cannot be used: " + t->spec.expression);
+    bool storageForward = forwardInOrder != descending(t);
+    std::string key = currentKey(a, *t);
+    Entry e = storageForward ? t->store->lowerBound(key, a.recno_ + 1) : t->store->before(key, a.recno_);
+    e = visibleFrom(a, *t->store, e, storageForward);
+    return e ? e->recno : 0;
+  }
+  // The first (top = true) or last record of the controlling order; 0 when none.
+  static uint32_t end(const WorkArea& a, bool top) {
+    TableTag* t = currentTag(a);
+    if (!t) return top ? visibleRecord(a, 1, 1) : visibleRecord(a, a.file_->recordCount(), -1);
+    bool storageForward = top != descending(t);
+    Entry e = storageForward ? t->store->first() : t->store->last();
+    e = visibleFrom(a, *t->store, e, storageForward);
+    return e ? e->recno : 0;
+  }
+  void releaseLocks(TableFile& file) {
+    for (uint32_t n : lockedRecords) file.unlockRecord(n);
+    lockedRecords.clear();
+  }
+};
+
+namespace {
+
+// An expression's view of a work area's current record and, through the
+// session, of the other areas (alias.field, alias->field).
+class AreaContext final : public EvalContext {
+ public:
+  explicit AreaContext(const WorkArea& area) : area_(area) {}
+  const WorkArea& target(const std::string& alias) const {
+    if (alias.empty() || equalsIgnoringCase(alias, area_.alias())) return area_;
+    WorkArea* other = area_.session().find(alias);
+    if (!other) throw Error(kAliasNotFound, "Alias '" + alias + "' is not found");
+    return *other;
+  }
+  Value field(const std::string& alias, const std::string& name) const override {
+    const WorkArea& a = target(alias);
+    if (a.fieldIndex(name) < 0)
+      throw Error(kVariableNotFound, "Variable '" + (alias.empty() ? name : alias + "." + name) + "' is not found");
+    return a.get(name);
+  }
+  void describe(const std::string& alias, const std::string& name, char& type, int& width,
+                int& decimals) const override {
+    const WorkArea& a = target(alias);
+    int i = a.fieldIndex(name);
+    if (i < 0) throw Error(kVariableNotFound, "Variable '" + name + "' is not found");
+    const FieldInfo& f = a.fields()[i];
+    type = f.type;
+    width = f.width;
+    decimals = f.decimals;
+  }
+  bool deleted() const override { return area_.isDeleted(); }
+  double recno() const override { return area_.recno(); }
+
+ private:
+  const WorkArea& area_;
+};
+
+bool startsWith(const std::string& s, const std::string& prefix) {
+  return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
+}
+
+// The smallest string greater than every string that starts with `prefix`; "" when none.
+std::string prefixSuccessor(std::string prefix) {
+  while (!prefix.empty()) {
+    auto& c = reinterpret_cast<unsigned char&>(prefix.back());
+    if (c != 0xFF) {
+      ++c;
+      return prefix;
+    }
+    prefix.pop_back();
+  }
+  return {};
+}
+
+}  // namespace
+
+WorkArea::WorkArea(Session& session, std::string alias, std::shared_ptr<TableFile> file)
+    : session_(&session), alias_(std::move(alias)), file_(std::move(file)), impl_(std::make_unique<Impl>()) {}
+
+WorkArea::~WorkArea() {
+  if (impl_ && file_) impl_->releaseLocks(*file_);
+}
+
+const std::string& WorkArea::path() const { return file_->path(); }
+bool WorkArea::isCursor() const { return file_->inMemory(); }
+bool WorkArea::readOnly() const { return file_->readOnly(); }
+const std::vector<FieldInfo>& WorkArea::fields() const { return file_->fields(); }
+int WorkArea::fieldIndex(const std::string& name) const { return file_->fieldIndex(name); }
+
+std::vector<TagSpec> WorkArea::tags() const {
+  std::vector<TagSpec> out;
+  for (TableTag* t : file_->tags()) out.push_back(t->spec);
+  return out;
+}
+
+bool WorkArea::visible(uint32_t recno) const {
+  if (!session_->deleted) return true;
+  return !TableFile::isDeleted(file_->readRecord(recno));
+}
+
+void WorkArea::positionOn(uint32_t recno) {
+  recno_ = recno;
+  eof_ = false;
+  bof_ = false;
+}
+
+uint32_t WorkArea::recno() const {
+  if (eof_) return file_->recordCount() + 1;
+  return recno_;
+}
+
+uint32_t WorkArea::reccount() const { return file_->recordCount(); }
+
+void WorkArea::goTop() {
+  found_ = false;
+  uint32_t n = Impl::end(*this, true);
+  if (n)
+    positionOn(n);
+  else
+    eof_ = bof_ = true;
+  afterMove();
+}
+
+void WorkArea::goBottom() {
+  found_ = false;
+  uint32_t n = Impl::end(*this, false);
+  if (n)
+    positionOn(n);
+  else
+    eof_ = bof_ = true;
+  afterMove();
+}
+
+void WorkArea::go(uint32_t recno) {
+  if (recno < 1 || recno > file_->recordCount())
+    throw Error(kRecordOutOfRange, "Record " + std::to_string(recno) + " is out of range in " + alias_);
+  found_ = false;
+  positionOn(recno);
+  afterMove();
+}
+
+void WorkArea::skip(long n) {
+  found_ = false;
+  for (long i = 0; i < n; ++i) {
+    if (eof_) break;
+    uint32_t next = Impl::neighbour(*this, true);
+    if (!next) {
+      eof_ = true;
+      bof_ = false;
+      break;
+    }
+    positionOn(next);
+  }
+  for (long i = 0; i > n; --i) {
+    if (eof_) {
+      // Back from the end: onto the last record of the order.
+      uint32_t last = Impl::end(*this, false);
+      if (!last) {
+        bof_ = true;
+        break;
+      }
+      positionOn(last);
+      continue;
+    }
+    uint32_t prev = Impl::neighbour(*this, false);
+    if (!prev) {
+      bof_ = true;  // stays on the first record
+      break;
+    }
+    positionOn(prev);
+  }
+  afterMove();
+}
+
+void WorkArea::setOrder(const std::string& tag) {
+  if (tag.empty()) {
+    order_.clear();
+    return;
+  }
+  TableTag* t = file_->tag(tag);
+  if (!t) throw Error(kTagNotFound, "Index tag " + tag + " is not found in " + alias_);
+  order_ = t->spec.name;
+}
+
+bool WorkArea::seek(const Value& key) {
+  TableTag* t = Impl::currentTag(*this);
+  if (!t) throw Error(kNoIndexOrder, "Table " + alias_ + " has no index order set");
+  OrderStore& s = *t->store;
+  const std::string needle = encodeSeekKey(key, s.format(), session_->exact);
+  const bool desc = t->spec.descending;
+  Impl::Entry e;
+  if (!desc) {
+    e = s.lowerBound(needle);
+    while (e && startsWith(e->key, needle) && !visible(e->recno)) e = s.next(*e);
+  } else {
+    std::string upper = prefixSuccessor(needle);
+    e = upper.empty() ? s.last() : s.before(upper);
+    while (e && startsWith(e->key, needle) && !visible(e->recno)) e = s.prev(*e);
+  }
+  found_ = e && startsWith(e->key, needle);
+  if (!found_ && session_->near) e = Impl::visibleFrom(*this, s, e, !desc);
+  if (found_ || (session_->near && e)) {
+    positionOn(e->recno);
+  } else {
+    eof_ = true;
+    bof_ = false;
+  }
+  bool result = found_;
+  afterMove();
+  found_ = result;
+  return result;
+}
+
+void WorkArea::indexOn(const TagSpec& tag, const ProgressFn& progress) {
+  file_->addTag(tag, progress);
+  order_ = file_->tag(tag.name)->spec.name;
+  goTop();
+}
+
+void WorkArea::deleteTag(const std::string& name) {
+  file_->removeTag(name);
+  if (equalsIgnoringCase(order_, name)) order_.clear();
+}
+
+void WorkArea::reindex(const ProgressFn& progress) { file_->reindex(progress); }
+
+Value WorkArea::get(int index) const {
+  if (index < 0 || index >= static_cast<int>(file_->fields().size()))
+    throw Error(kVariableNotFound, "Field number " + std::to_string(index) + " is not found in " + alias_);
+  if (eof_) return file_->blankValue(index);
+  return file_->decode(file_->readRecord(recno_), index);
+}
+
+Value WorkArea::get(const std::string& field) const {
+  int i = fieldIndex(field);
+  if (i < 0) throw Error(kVariableNotFound, "Variable '" + field + "' is not found in " + alias_);
+  return get(i);
+}
+
+bool WorkArea::isDeleted() const {
+  if (eof_) return false;
+  return TableFile::isDeleted(file_->readRecord(recno_));
+}
+
+Value WorkArea::eval(const std::string& expression) const {
+  auto& cached = impl_->compiled[expression];
+  if (!cached) cached = Expression::compile(expression);
+  AreaContext context(*this);
+  return cached->evaluate(context);
+}
+
+void WorkArea::appendBlank() { append({}); }
+
+void WorkArea::append(const std::vector<std::pair<std::string, Value>>& values) {
+  if (file_->readOnly()) throw Error(kTableReadOnly, "Cannot update the table " + alias_ + " because it is read-only");
+  std::string record = file_->blankRecord();
+  for (const auto& [name, value] : values) {
+    int i = fieldIndex(name);
+    if (i < 0) throw Error(kVariableNotFound, "Variable '" + name + "' is not found in " + alias_);
+    file_->encode(record, i, value);
+  }
+  uint32_t n = file_->append(record);
+  found_ = false;
+  positionOn(n);
+  afterMove();
+}
+
+void WorkArea::replace(const std::string& field, const Value& value) { replace({{field, value}}); }
+
+void WorkArea::replace(const std::vector<std::pair<std::string, Value>>& values) {
+  if (file_->readOnly()) throw Error(kTableReadOnly, "Cannot update the table " + alias_ + " because it is read-only");
+  std::vector<int> indexes;
+  for (const auto& v : values) {
+    int i = fieldIndex(v.first);
+    if (i < 0) throw Error(kVariableNotFound, "Variable '" + v.first + "' is not found in " + alias_);
+    indexes.push_back(i);
+  }
+  if (eof_) return;  // as the run-time: a REPLACE at end of file changes nothing
+  file_->update(recno_, [&](std::string& record) {
+    for (size_t k = 0; k < values.size(); ++k) file_->encode(record, indexes[k], values[k].second);
+  });
+}
+
+void WorkArea::deleteRecord() {
+  if (file_->readOnly()) throw Error(kTableReadOnly, "Cannot update the table " + alias_ + " because it is read-only");
+  if (eof_) return;
+  file_->update(recno_, [](std::string& record) { record[0] = dbf::kDeleted; });
+}
+
+void WorkArea::recall() {
+  if (file_->readOnly()) throw Error(kTableReadOnly, "Cannot update the table " + alias_ + " because it is read-only");
+  if (eof_) return;
+  file_->update(recno_, [](std::string& record) { record[0] = dbf::kLive; });
+}
+
+WorkArea::HeaderLock::HeaderLock(WorkArea& area) : area_(area) { area_.file_->lockHeader(); }
+WorkArea::HeaderLock::~HeaderLock() { area_.file_->unlockHeader(); }
+
+void WorkArea::lockRecord() {
+  if (eof_) throw Error(kRecordOutOfRange, "No record to lock at the end of " + alias_);
+  if (impl_->lockedRecords.count(recno_)) return;
+  file_->lockRecord(recno_);
+  impl_->lockedRecords.insert(recno_);
+}
+
+void WorkArea::unlockRecord() { impl_->releaseLocks(*file_); }
+
+void WorkArea::setRelation(const std::string& keyExpression, WorkArea& child) {
+  if (&child == this) throw Error(kInvalidArgument, "A work area cannot be related to itself: " + alias_);
+  Expression::compile(keyExpression);  // report a bad expression now
+  relations_.emplace_back(keyExpression, &child);
+  afterMove();
+}
+
+void WorkArea::clearRelations() { relations_.clear(); }
+
+void WorkArea::afterMove() {
+  for (auto& [expression, child] : relations_) {
+    if (eof_) {
+      child->found_ = false;
+      child->eof_ = true;
+      child->bof_ = false;
+      child->afterMove();
+      continue;
+    }
+    Value key = eval(expression);
+    if (child->order_.empty()) {
+      // No order: the value is a record number.
+      long long n = key.asInt(0);
+      if (n >= 1 && n <= child->reccount()) {
+        child->positionOn(static_cast<uint32_t>(n));
+        child->found_ = true;
+      } else {
+        child->eof_ = true;
+        child->found_ = false;
+      }
+      child->afterMove();
+    } else {
+      child->seek(key);
+    }
+  }
+}
+
+}  // namespace xbase
