@@ -37,9 +37,9 @@ struct Arguments {
 Arguments parseArguments(const std::vector<std::string>& args, const std::vector<std::string>& flags,
                          const std::vector<std::string>& withValue);
 
-// The code page of an open table's file, from its header mark; ToolError when
-// the mark names a code page that cannot be converted.
-const CodePage& tableCodePage(const std::string& tablePath);
+// The code page of an open table, from its header mark; ToolError when the
+// mark names a code page that cannot be converted.
+const CodePage& tableCodePage(const xbase::WorkArea& area);
 // Converts UTF-8 from the command line for the table (expressions, tag names).
 std::string toTable(const std::string& utf8, const CodePage& cp);
 

@@ -14,6 +14,7 @@
 #include "xbase/cdx_index.h"
 #include "xbase/error.h"
 #include "xbase/keys.h"
+#include "xbase/table_file.h"
 #include "xbase_cli/area_context.h"
 #include "xbase_cli/cli_internal.h"
 #include "xbase_cli/dbf_header.h"
@@ -289,6 +290,7 @@ int cmdCheck(const Arguments& a, std::ostream& out, std::ostream& err) {
     try {
       xbase::WorkArea& area = openTable(session, path, xbase::OpenMode::ReadOnly);
       tags = checkRecords(area, p);
+      for (const auto& problem : area.file().check()) p.add(problem);
     } catch (const xbase::Error& e) {
       if (e.number() == xbase::kFileNotFound || e.number() == xbase::kInvalidPath ||
           e.number() == xbase::kAccessDenied)

@@ -39,11 +39,11 @@ std::string plainText(const xbase::FieldInfo& f, const xbase::Value& v, const Co
 
 int cmdDump(const Arguments& a, std::ostream& out, std::ostream& err) {
   const std::string& path = a.positional[0];
-  const CodePage& cp = tableCodePage(path);
   xbase::Session session;
   bool withDeleted = a.has("deleted");
   session.deleted = !withDeleted;
   xbase::WorkArea& area = openTable(session, path, xbase::OpenMode::ReadOnly);
+  const CodePage& cp = tableCodePage(area);
   if (auto tag = a.value("order")) area.setOrder(toTable(*tag, cp));
   const auto& fields = area.fields();
   bool csv = a.has("csv");

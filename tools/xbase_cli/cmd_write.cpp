@@ -106,11 +106,11 @@ int cmdCreate(const Arguments& a, std::ostream& out, std::ostream& err) {
 
 int cmdImport(const Arguments& a, std::ostream& out, std::ostream& err) {
   const std::string& path = a.positional[0];
-  const CodePage& cp = tableCodePage(path);
   std::ifstream in(a.positional[1], std::ios::binary);
   if (!in) throw ToolError("cannot read " + a.positional[1]);
   xbase::Session session;
   xbase::WorkArea& area = openTable(session, path, xbase::OpenMode::Shared);
+  const CodePage& cp = tableCodePage(area);
   CsvReader reader(in);
   std::vector<std::string> row;
   long appended = 0;
@@ -175,7 +175,9 @@ int cmdImport(const Arguments& a, std::ostream& out, std::ostream& err) {
 
 int cmdIndex(const Arguments& a, std::ostream& out, std::ostream& err) {
   const std::string& path = a.positional[0];
-  const CodePage& cp = tableCodePage(path);
+  xbase::Session session;
+  xbase::WorkArea& area = openTable(session, path, xbase::OpenMode::Exclusive);
+  const CodePage& cp = tableCodePage(area);
   xbase::TagSpec spec;
   spec.name = toTable(a.positional[1], cp);
   spec.expression = toTable(a.positional[2], cp);
@@ -183,8 +185,6 @@ int cmdIndex(const Arguments& a, std::ostream& out, std::ostream& err) {
   spec.unique = a.has("unique");
   spec.descending = a.has("descending");
   if (spec.name.empty() || spec.name.size() > 10) throw UsageError("a tag name has 1 to 10 characters");
-  xbase::Session session;
-  xbase::WorkArea& area = openTable(session, path, xbase::OpenMode::Exclusive);
   area.indexOn(spec);
   out << "tag " << a.positional[1] << " made on " << area.path() << "\n";
   return kExitOk;

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "xbase/error.h"
+#include "xbase/table_file.h"
 #include "xbase_cli/cli_internal.h"
 #include "xbase_cli/csv.h"
 #include "xbase_cli/dbf_header.h"
@@ -58,10 +59,10 @@ Arguments parseArguments(const std::vector<std::string>& args, const std::vector
   return a;
 }
 
-const CodePage& tableCodePage(const std::string& tablePath) {
-  RawHeader h = readRawHeader(resolveTablePath(tablePath));
-  const CodePage* cp = CodePage::forMark(h.codePageMark);
-  if (!cp) throw ToolError("the table's code page (" + codePageDescription(h.codePageMark) + ") cannot be converted");
+const CodePage& tableCodePage(const xbase::WorkArea& area) {
+  uint8_t mark = area.file().codePageMark();
+  const CodePage* cp = CodePage::forMark(mark);
+  if (!cp) throw ToolError("the table's code page (" + codePageDescription(mark) + ") cannot be converted");
   return *cp;
 }
 
