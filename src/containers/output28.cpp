@@ -11,7 +11,7 @@ const std::vector<xbase::FieldSpec>& output28Fields() {
   static const std::vector<xbase::FieldSpec> fields = {
       {"potTypeDe", 'C', 40, 0},   {"potcd", 'N', 5, 0},     {"potde", 'C', 50, 0},
       {"potsize", 'M', 0, 0},      {"notes", 'M', 0, 0},     {"buydt", 'D', 0, 0},
-      {"cost", 'N', 10, 2},        {"cfrostproof", 'C', 20, 0}, {"qty", 'N', 4, 0},
+      {"cost", 'N', 10, 2},        {"cfrostproo", 'C', 20, 0}, {"qty", 'N', 4, 0},
       {"origin", 'C', 30, 0},      {"material", 'C', 30, 0}, {"suppname", 'C', 50, 0},
   };
   return fields;
@@ -58,7 +58,7 @@ xbase::WorkArea& buildOutput28(runtime::Runtime& rt) {
         {"notes", pots.get("notes")},
         {"buydt", pots.get("buydt")},
         {"cost", pots.get("cost")},
-        {"cfrostproof", xbase::Value(frostText(frost))},
+        {"cfrostproo", xbase::Value(frostText(frost))},
         {"qty", pots.get("qty")},
         {"origin", xbase::Value(rtrim(padTo(origins.name(code("origincd")), 30)))},
         {"material", xbase::Value(rtrim(padTo(mats.name(code("matlcd")), 30)))},

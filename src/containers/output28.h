@@ -8,7 +8,7 @@
 //   notes     M      notes
 //   buydt     D      buy date
 //   cost      N(10,2) total cost (wide enough for the 999999.99 the editor accepts)
-//   cfrostproof C(20) "Yes" for "Y", "No" for "N", "Dont Know" otherwise
+//   cfrostproo C(20) (the frost-proof text; field names hold 10 characters) "Yes" for "Y", "No" for "N", "Dont Know" otherwise
 //   qty       N(4)   quantity
 //   origin    C(30)  origin name
 //   material  C(30)  material name

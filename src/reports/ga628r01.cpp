@@ -48,7 +48,7 @@ Layout build() {
   std::vector<Column> row = {
       {"potcd", 13, Align::Right}, {"potde", 54},  {"potTypeDe", 36}, {"material", 26},
       {"qty", 9, Align::Right},    {"cost", 18, Align::Right, false, 2}, {"buydt", 20},
-      {"cfrostproof", 18},         {"origin", 26}, {"suppname", 33},
+      {"cfrostproo", 18},         {"origin", 26}, {"suppname", 33},
   };
   row.back().expression = [](const ReportSource& r, const PageContext&) { return squeezed(r.value("suppname")); };
   l.detail = tableRow(row, 5);

@@ -84,12 +84,11 @@ void ScreenFrame::frameEndInit() {
   rescaleForm();
   restorePosition();
   runtime::Variables& v = rt_.vars();
-  setProperty("altlang", v.flag("pa_altlang", false));
+  // `altlang` says what the screen shows: the other language only when the
+  // host asks for it and both flag pictures exist.
+  setProperty("altlang", false);
   const bool flagShown = v.flag("pushowflag", false) && v.integer("oflag", 0) != 0 && v.integer("eflag", 0) != 0;
-  if (flagShown && altLang()) {
-    setProperty("altlang", false);
-    switchLanguage();
-  }
+  if (flagShown && v.flag("pa_altlang", false)) switchLanguage();
 }
 
 void ScreenFrame::frameGotFocus() {
