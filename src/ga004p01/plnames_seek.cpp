@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <map>
 
 #include "runtime/runtime.h"
 #include "schema/tables.h"
@@ -94,13 +95,21 @@ xbase::TagSpec findTag(const xbase::WorkArea& area, const std::string& tag) {
   throw xbase::Error(xbase::kTagNotFound, "Index tag '" + tag + "' is not found in " + area.alias());
 }
 
+// Key expressions compiled once: picking lists name every plant of a table.
+xbase::ExpressionPtr compiled(const std::string& expression) {
+  static std::map<std::string, xbase::ExpressionPtr> cache;
+  auto it = cache.find(expression);
+  if (it == cache.end()) it = cache.emplace(expression, xbase::Expression::compile(expression)).first;
+  return it->second;
+}
+
 }  // namespace
 
 bool seekFields(xbase::WorkArea& area, const std::string& tag,
                 const std::vector<std::pair<std::string, xbase::Value>>& values) {
   xbase::TagSpec spec = findTag(area, tag);
   area.setOrder(spec.name);
-  xbase::ExpressionPtr key = xbase::Expression::compile(spec.expression);
+  xbase::ExpressionPtr key = compiled(spec.expression);
   xbase::Value low = key->evaluate(GivenFields(area, values, false));
   xbase::Value high = key->evaluate(GivenFields(area, values, true));
   xbase::Value needle = low;
@@ -116,9 +125,7 @@ bool seekFields(xbase::WorkArea& area, const std::string& tag,
 }
 
 std::string databaseFile(runtime::Runtime& rt, const std::string& table) {
-  std::string folder = rt.vars().str("fipath");
-  if (folder.find('/') == std::string::npos) std::replace(folder.begin(), folder.end(), '\\', '/');
-  return schema::tablePath(folder, table);
+  return schema::tablePath(rt.vars().str("fipath"), table);
 }
 
 DatabaseTable::DatabaseTable(runtime::Runtime& rt, const std::string& alias)
