@@ -77,7 +77,8 @@ class GivenFields : public xbase::EvalContext {
       case 'D':
         return xbase::Value(high_ ? xbase::Date::fromYmd(9999, 12, 31) : xbase::Date());
       default: {
-        // A negative number of the field's full width changes its first character.
+        // A negative number as wide as the field: its text differs from that of 0
+        // from the first column the field's own digits can take.
         double most = std::pow(10.0, std::max(1, info.width - 1 - (info.decimals ? info.decimals + 1 : 0))) - 1;
         return xbase::Value(high_ ? -most : 0.0);
       }
