@@ -63,7 +63,6 @@ void WaitNotes::show(const std::string& text, int timeoutMs) {
     label_->move(area.right() - label_->width() - 20, area.top() + 20);
   }
   label_->show();
-  label_->raise();
   if (timeoutMs > 0)
     QTimer::singleShot(timeoutMs, label_.get(), [this, mine] {
       if (generation_ == mine) clear();
