@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "xbase/cdx_format.h"
 #include "xbase/cdx_index.h"
+#include "xbase/cdx_leaf.h"
 #include "xbase/error.h"
 
 namespace cdxtest {
@@ -75,6 +77,22 @@ inline xbase::CdxIndex::FormatResolver characterResolver(int length) {
     supported = true;
     return xbase::KeyFormat{xbase::KeyType::Character, length, false};
   };
+}
+
+// The offset of a tag's header page, found through the tag directory of raw file bytes.
+inline uint32_t tagHeaderOffset(const std::string& bytes, const std::string& tagName) {
+  const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+  std::string wanted = tagName;
+  wanted.resize(10, ' ');
+  uint32_t off = xbase::cdx::get32(data);
+  xbase::cdx::Node n = xbase::cdx::decodeNode(data + off, 10, ' ');
+  while (!n.isLeaf()) n = xbase::cdx::decodeNode(data + n.children.front(), 10, ' ');
+  for (;;) {
+    for (auto& e : n.entries)
+      if (e.key == wanted) return e.recno;
+    if (n.right == xbase::cdx::kNone) return 0;
+    n = xbase::cdx::decodeNode(data + n.right, 10, ' ');
+  }
 }
 
 // Asserts that `f` throws xbase::Error with `number` and a message containing `part`.

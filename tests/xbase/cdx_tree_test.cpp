@@ -31,23 +31,7 @@ struct Shape {
 Shape shapeOf(const std::string& path, const std::string& tagName, int keyLength, char pad) {
   const std::string bytes = fileBytes(path);
   const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
-  std::string wanted = tagName;
-  wanted.resize(10, ' ');
-  uint32_t header = 0;
-  for (uint32_t off = cdx::get32(data);;) {  // directory: walk down its first children
-    cdx::Node n = cdx::decodeNode(data + off, 10, ' ');
-    if (!n.isLeaf()) {
-      off = n.children.front();
-      continue;
-    }
-    for (;;) {
-      for (auto& e : n.entries)
-        if (e.key == wanted) header = e.recno;
-      if (n.right == cdx::kNone) break;
-      n = cdx::decodeNode(data + n.right, 10, ' ');
-    }
-    break;
-  }
+  const uint32_t header = cdxtest::tagHeaderOffset(bytes, tagName);
   EXPECT_NE(header, 0u) << tagName;
   Shape shape;
   uint32_t off = cdx::parseTagHeader(data + header).root;
