@@ -21,6 +21,7 @@ void checkPath(const std::string& path) {
   std::error_code ec;
   if (p.has_parent_path() && !fs::is_directory(p.parent_path(), ec))
     throw Error(kInvalidPath, "Invalid path or file name: the folder of " + path + " does not exist");
+  if (fs::is_directory(p, ec)) throw Error(kInvalidPath, "Invalid path or file name: " + path + " is a folder");
 }
 
 // The table file for a name given with or without its extension; "" when none.
