@@ -2,7 +2,6 @@
 // tables opened and closed again, the plant-field variables, the master twins.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 
 #include <cctype>
 #include <string>
@@ -12,6 +11,7 @@
 #include "ga004p01/plnames.h"
 #include "support/qt/qt_helpers.h"
 #include "schema/tables.h"
+#include "support/core/db_builder.h"
 #include "support/core/temp_dir.h"
 #include "xbase/session.h"
 
@@ -19,7 +19,7 @@ namespace ga004p01 {
 namespace {
 
 using xbase::Value;
-using Row = std::vector<std::pair<std::string, Value>>;
+using testsupport::Row;
 
 const char* const kLookups[] = {"ssptypes", "gendata", "specdata", "genstru"};
 
@@ -36,9 +36,8 @@ std::string pad(std::string s, int width) {
 class PlantNamingTables : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* t : {"plants", "ssptypes", "gendata", "specdata", "genstru"})
-      schema::createTable(db.path(), t);
-    rt().vars().set("fipath", db.path() + "/");
+    for (const char* t : {"plants", "ssptypes", "gendata", "specdata", "genstru"}) db.table(t);
+    rt().vars().set("fipath", db.fipath());
     rt().vars().set("pufullname", true);
     rt().vars().set("tradebit1", " (");
     rt().vars().set("tradebit2", ")");
@@ -47,21 +46,16 @@ class PlantNamingTables : public ::testing::Test {
 
   runtime::Runtime& rt() { return trt.rt(); }
 
-  // Appends rows to a table of the database folder, leaving it as open or closed as it was.
+  // Appends rows to a table of the database folder (closed in the session).
   void fill(const std::string& table, const std::vector<Row>& rows) {
-    xbase::Session& data = rt().data();
-    bool wasOpen = data.used(table);
-    xbase::WorkArea& area =
-        wasOpen ? data.area(table) : data.use(schema::tablePath(db.path(), table), table);
-    for (const Row& row : rows) area.append(row);
-    if (!wasOpen) data.close(table);
+    for (const Row& row : rows) db.add(table, row);
   }
 
   // Opens plants, adds one plant and stands on it, plants selected.
   xbase::WorkArea& standOnPlant(const Row& row) {
     xbase::Session& data = rt().data();
     xbase::WorkArea& plants =
-        data.used("plants") ? data.area("plants") : data.use(schema::tablePath(db.path(), "plants"), "plants");
+        data.used("plants") ? data.area("plants") : data.use(schema::tablePath(db.dbDir(), "plants"), "plants");
     plants.append(row);
     data.select("plants");
     return plants;
@@ -88,7 +82,7 @@ class PlantNamingTables : public ::testing::Test {
             {"divcd", Value(divcd)},     {"pbr", Value(true)},    {"agm", Value(true)}};
   }
 
-  testsupport::TempDir db;
+  testsupport::DbBuilder db;
   testsupport::TestRuntime trt;
 };
 
@@ -140,7 +134,7 @@ TEST_F(PlantNamingTables, ClosedLookupTablesAreOpenedAndClosedAgain) {
 
 TEST_F(PlantNamingTables, OpenLookupTablesStayOpenInTheirOrders) {
   fillLookups();
-  for (const char* t : kLookups) rt().data().use(schema::tablePath(db.path(), t), t);
+  for (const char* t : kLookups) rt().data().use(schema::tablePath(db.dbDir(), t), t);
   standOnPlant(gallica(4));
   EXPECT_EQ(getPlname(rt(), false, false, false, true), "x Rosa gallica var. officinalis 'Versicolor' <Dam>");
   const std::pair<const char*, const char*> orders[] = {
@@ -181,18 +175,14 @@ TEST_F(PlantNamingTables, PlantsAtItsEndGivesAnEmptyName) {
 }
 
 TEST_F(PlantNamingTables, OlderLookupTablesWithoutMarkerFields) {
-  // gendata and specdata made without hybridg and hybridsp.
-  rt().data().closeAll();
-  for (const char* t : {"gendata", "specdata"})
-    for (const char* ext : {".dbf", ".cdx"}) std::filesystem::remove(db.file(std::string(t) + ext));
-  for (const char* t : {"gendata", "specdata"}) {
-    xbase::TableSpec spec = schema::tableSpec(t);
-    std::erase_if(spec.fields, [](const xbase::FieldSpec& f) { return f.name.rfind("hybrid", 0) == 0; });
-    rt().data().create(db.file(std::string(t) + ".dbf"), spec, t);
-    rt().data().close(t);
-  }
-  fill("gendata", {{{"genuscd", Value(5)}}});
-  fill("specdata", {{{"genuscd", Value(5)}, {"speciescd", Value(2)}}});
+  // gendata and specdata of an older database, without hybridg and hybridsp.
+  testsupport::DbBuilder older;
+  older.table("plants").table("ssptypes").table("genstru");
+  older.tableWithout("gendata", {"hybridg"}).tableWithout("specdata", {"hybridsp"});
+  rt().vars().set("fipath", older.fipath());
+  older.add("gendata", {{"genuscd", Value(5)}});
+  older.add("specdata", {{"genuscd", Value(5)}, {"speciescd", Value(2)}});
+  rt().data().use(schema::tablePath(older.dbDir(), "plants"), "plants");
   standOnPlant({{"genuscd", Value(5)}, {"speciescd", Value(2)}, {"genus", Value("Rosa")},
                 {"species", Value("gallica")}});
   EXPECT_EQ(getPlname(rt()), "Rosa gallica");
