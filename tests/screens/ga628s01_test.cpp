@@ -1,0 +1,291 @@
+// The container browser GA628S01 on fixture databases: its start-up (version
+// caption), the list with its filters, orders and arrows, stepping, printing
+// and closing with the release of the session variables.
+#include "screens/ga628s01.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include "containers/code_names.h"
+#include "screens/browser_fixture.h"
+
+namespace {
+
+using testsupport::BrowserFixture;
+using testsupport::child;
+using Expect = runtime::ScriptedMessages::Expectation;
+
+std::vector<std::string> rowCodes(const QWidget& browser) {
+  auto* list = child<QListWidget>(browser, "BMindx");
+  std::vector<std::string> out;
+  for (int i = 0; list && i < list->count(); ++i) {
+    std::string text = list->item(i)->text().toStdString();
+    out.push_back(text == "None" ? text : containers::rtrim(text.substr(7, 8)));
+  }
+  return out;
+}
+
+void click(const QWidget& browser, const char* name) {
+  if (auto* b = child<QAbstractButton>(browser, name)) b->click();
+}
+
+void choose(const QWidget& browser, const char* combo, int index) {
+  auto* c = child<QComboBox>(browser, combo);
+  if (!c) return;
+  c->setCurrentIndex(index);
+  emit c->activated(index);
+}
+
+int currentRow(const QWidget& browser) { return child<QListWidget>(browser, "BMindx")->currentRow() + 1; }
+
+// Three containers of two types and two materials.
+void addThree(BrowserFixture& f) {
+  f.addType(1, "basket");
+  f.addType(2, "Trough");
+  f.addMaterial(1, "Clay");
+  f.addMaterial(2, "Zinc");
+  f.addPot({.potcd = 1, .potTypeNo = 2, .potde = "bowl", .qty = 2, .matlcd = 2});
+  f.addPot({.potcd = 2, .potTypeNo = 1, .potde = "Pot", .qty = 1, .matlcd = 1});
+  f.addPot({.potcd = 3, .potTypeNo = 1, .potde = "apple crate", .qty = 4, .matlcd = 2});
+}
+
+TEST(BrowserStart, CaptionCarriesTheProgramVersionAndMarksAnIncompatibleDatabase) {
+  struct Case { double okversion; bool incompatible; } cases[] = {{6, false}, {7, true}, {5, true}, {-1, true}};
+  for (const Case& c : cases) {
+    BrowserFixture f(c.okversion);   // -1: no proglog row for the program
+    if (c.incompatible) f.rt.messages().expect(Expect{"not compatible with this Program", "Warning"});
+    auto browser = f.open();
+    std::string caption = browser->windowTitle().toStdString();
+    EXPECT_EQ(caption, std::string("GA628S01 - Pots   Prog.Version:-  14") + (c.incompatible ? " INCOMPATIBLE" : ""))
+        << c.okversion;
+    EXPECT_EQ(f.rt->vars().str("progname"), "GA628/14");
+    EXPECT_TRUE(f.rt.messages().verifyDone());
+  }
+}
+
+TEST(BrowserStart, EmptyTableShowsNoneAndTheButtonsThatNeedAContainerDoNothing) {
+  BrowserFixture f;
+  auto browser = f.open();
+  EXPECT_EQ(rowCodes(*browser), (std::vector<std::string>{"None"}));
+  EXPECT_EQ(child<QComboBox>(*browser, "pottypesx")->itemText(0), "All");
+  EXPECT_EQ(child<QComboBox>(*browser, "MATSx")->itemText(0), "All");
+
+  f.menu->answer = 1;   // "Print Preview": no preview may open (the screen runner is strict)
+  click(*browser, "PrintList");
+  EXPECT_EQ(f.menu->offered, (QStringList{"Print Preview", "Printed Report"}));
+  EXPECT_FALSE(f.rt->data().used("output28"));
+
+  f.rt.messages().expect(Expect{"Invalid selection", "Warning"}).expect(Expect{"Invalid selection", "Warning"});
+  click(*browser, "NextPot");
+  click(*browser, "PrevPot");
+  EXPECT_TRUE(f.rt.messages().verifyDone());
+}
+
+TEST(BrowserList, StartsInTypeOrderWithTheFirstContainerShown) {
+  BrowserFixture f;
+  addThree(f);
+  auto browser = f.open();
+  EXPECT_EQ(rowCodes(*browser), (std::vector<std::string>{"C#3", "C#2", "C#1"}));
+  EXPECT_TRUE(child<QRadioButton>(*browser, "Option1")->isChecked());
+  EXPECT_EQ(currentRow(*browser), 1);
+  EXPECT_EQ(f.rt->data().area("pots").recno(), 3u);
+  EXPECT_EQ(browser->property("lastBMX").toInt(), 1);
+  EXPECT_EQ(f.rt->vars().array("BM").rows(), 3);
+}
+
+TEST(BrowserList, OrderAndFiltersRebuildTheListWithoutShowingARow) {
+  BrowserFixture f;
+  addThree(f);
+  auto browser = f.open();
+  click(*browser, "Option2");
+  EXPECT_EQ(rowCodes(*browser), (std::vector<std::string>{"C#3", "C#1", "C#2"}));
+  choose(*browser, "pottypesx", 2);   // "Trough"
+  EXPECT_EQ(rowCodes(*browser), (std::vector<std::string>{"C#1"}));
+  choose(*browser, "MATSx", 1);       // "Clay": no trough of clay
+  EXPECT_EQ(rowCodes(*browser), (std::vector<std::string>{"None"}));
+  click(*browser, "cmdAll");
+  EXPECT_EQ(child<QComboBox>(*browser, "pottypesx")->currentIndex(), 0);
+  EXPECT_EQ(rowCodes(*browser), (std::vector<std::string>{"C#2"}));
+  EXPECT_EQ(f.rt->data().area("pots").recno(), 3u);   // still the container shown at start
+}
+
+TEST(BrowserList, ArrowsStepTheFiltersAndSayWhenAtAnEnd) {
+  struct Case {
+    const char* combo;
+    const char* button;
+    int from;              // 0-based index, -1 = no row chosen
+    int to;                // index afterwards
+    const char* message;   // expected notice, or nullptr
+  } cases[] = {
+      {"pottypesx", "cmdTypeUp", 0, 0, "First Container Type is displayed"},
+      {"pottypesx", "cmdTypeDown", 2, 2, "Last Container Type is displayed"},
+      {"pottypesx", "cmdTypeDown", 0, 1, nullptr},
+      {"pottypesx", "cmdTypeUp", 2, 1, nullptr},
+      {"pottypesx", "cmdTypeUp", -1, 0, nullptr},
+      {"pottypesx", "cmdTypeDown", -1, 2, nullptr},
+      {"MATSx", "cmdMatUp", 0, 0, "First Material Type is displayed"},
+      {"MATSx", "cmdMatDown", 2, 2, "Last Material Type is displayed"},
+      {"MATSx", "cmdMatDown", 1, 2, nullptr},
+      {"MATSx", "cmdMatDown", -1, 2, nullptr},
+  };
+  BrowserFixture f;
+  addThree(f);
+  auto browser = f.open();
+  for (const Case& c : cases) {
+    auto* combo = child<QComboBox>(*browser, c.combo);
+    combo->setCurrentIndex(c.from);
+    if (c.message) f.rt.messages().expect(Expect{c.message, "Information"});
+    click(*browser, c.button);
+    EXPECT_EQ(combo->currentIndex(), c.to) << c.button << " from " << c.from;
+    EXPECT_TRUE(f.rt.messages().verifyDone()) << c.button << " from " << c.from;
+  }
+  for (const runtime::MessageRequest& box : f.rt.messages().shown()) EXPECT_EQ(box.timeoutMs, 500);
+  choose(*browser, "pottypesx", 0);
+  child<QComboBox>(*browser, "MATSx")->setCurrentIndex(0);
+  click(*browser, "cmdTypeDown");   // "basket"
+  EXPECT_EQ(rowCodes(*browser), (std::vector<std::string>{"C#3", "C#2"}));
+}
+
+TEST(BrowserList, StepsThroughTheContainersAndSaysWhenAtAnEnd) {
+  BrowserFixture f;
+  addThree(f);
+  auto browser = f.open();
+  xbase::WorkArea& pots = f.rt->data().area("pots");
+  click(*browser, "NextPot");
+  EXPECT_EQ(currentRow(*browser), 2);
+  EXPECT_EQ(pots.recno(), 2u);
+  click(*browser, "NextPot");
+  EXPECT_EQ(pots.recno(), 1u);
+  EXPECT_EQ(browser->property("lastBMX").toInt(), 3);
+  f.rt.messages().expect(Expect{"Last POT has been displayed", "Warning"});
+  click(*browser, "NextPot");
+  EXPECT_EQ(currentRow(*browser), 3);
+  click(*browser, "PrevPot");
+  click(*browser, "PrevPot");
+  f.rt.messages().expect(Expect{"First POT has been displayed", "Warning"});
+  click(*browser, "PrevPot");
+  EXPECT_EQ(pots.recno(), 3u);
+  EXPECT_TRUE(f.rt.messages().verifyDone());
+  for (const runtime::MessageRequest& box : f.rt.messages().shown()) EXPECT_EQ(box.timeoutMs, 1000);
+}
+
+TEST(BrowserList, ClickingARowPositionsTheTable) {
+  BrowserFixture f;
+  addThree(f);
+  auto browser = f.open();
+  auto* list = child<QListWidget>(*browser, "BMindx");
+  list->setCurrentRow(2);
+  emit list->itemClicked(list->item(2));
+  EXPECT_EQ(f.rt->data().area("pots").recno(), 1u);
+  EXPECT_EQ(browser->property("lastBMX").toInt(), 3);
+}
+
+TEST(BrowserPrint, PreviewWithATypeFilterStillHoldsEveryContainer) {
+  BrowserFixture f;
+  addThree(f);
+  auto browser = f.open();
+  choose(*browser, "pottypesx", 2);   // only the trough is listed
+  ASSERT_EQ(rowCodes(*browser).size(), 1u);
+  std::vector<long long> printed;
+  f.rt.screens().replaceNext(0, [&](QWidget&) {
+    xbase::WorkArea& out = f.rt->data().area("output28");
+    for (out.goTop(); !out.eof(); out.skip()) printed.push_back(out.get("potcd").asInt());
+  }, "previewGA628R01");
+  f.menu->answer = 1;
+  click(*browser, "PrintList");
+  EXPECT_EQ(printed, (std::vector<long long>{1, 2, 3}));
+}
+
+TEST(BrowserPrint, PrintedReportGoesThroughThePrinterDialog) {
+  BrowserFixture f;
+  addThree(f);
+  auto browser = f.open();
+  choose(*browser, "MATSx", 1);       // "Clay": one container listed
+  testsupport::TempDir out;
+  const std::string pdf = out.file("register.pdf");
+  f.rt.screens().replaceNext(QDialog::Accepted, [&](QWidget& w) {
+    auto* dialog = qobject_cast<QPrintDialog*>(&w);
+    ASSERT_NE(dialog, nullptr);
+    dialog->printer()->setOutputFileName(QString::fromStdString(pdf));   // the chosen "printer"
+  }, "printDialog");
+  f.menu->answer = 2;
+  click(*browser, "PrintList");
+  std::string text = testsupport::pdfText(pdf);
+  size_t a = text.find("bowl"), b = text.find("Pot"), c = text.find("apple crate");
+  ASSERT_NE(a, std::string::npos) << text;
+  ASSERT_NE(b, std::string::npos) << text;
+  ASSERT_NE(c, std::string::npos) << text;
+  EXPECT_LT(a, b);
+  EXPECT_LT(b, c);
+}
+
+TEST(BrowserPrint, NoEntryChosenPrintsNothing) {
+  BrowserFixture f;
+  addThree(f);
+  auto browser = f.open();
+  f.menu->answer = 0;
+  click(*browser, "PrintList");   // a preview or dialog would fail the strict screen runner
+  EXPECT_EQ(f.menu->calls, 1);
+}
+
+TEST(BrowserClose, ReleasesTheProgramsVariablesAndClosesEveryTable) {
+  BrowserFixture f;
+  addThree(f);
+  f.rt->vars().set("tutison", xbase::Value(true));
+  auto browser = f.open();
+  runtime::Variables& v = f.rt->vars();
+  const std::string plantsField = f.rt->data().area("plants").fields().front().name;
+  ASSERT_TRUE(v.exists(plantsField));
+  ASSERT_TRUE(v.exists("grindx"));
+  click(*browser, "cmdClose");
+  EXPECT_FALSE(browser->isVisible());
+  EXPECT_FALSE(v.exists(plantsField)) << "the plants fields go while plants is still open";
+  EXPECT_FALSE(v.exists("grindx"));
+  EXPECT_TRUE(v.exists("initno"));
+  EXPECT_TRUE(v.exists("callcode"));
+  EXPECT_FALSE(v.flag("tutison", true));
+  EXPECT_FALSE(v.flag("getoutprog", true));
+  EXPECT_FALSE(v.flag("pumasteropen", true));
+  EXPECT_TRUE(f.rt->data().aliases().empty());
+}
+
+TEST(BrowserFrame, ShadeOnlyWithTheWindowshadeVariable) {
+  struct Case { int windowshade; bool covers; } cases[] = {{-1, false}, {0, false}, {1, true}};
+  for (const Case& c : cases) {
+    BrowserFixture f;
+    if (c.windowshade >= 0) f.rt->vars().set("windowshade", xbase::Value(c.windowshade == 1));
+    auto browser = f.open();
+    EXPECT_FALSE(browser->shadeOn());
+    EXPECT_FALSE(browser->formLogged());
+    browser->coverWithShade();
+    EXPECT_EQ(browser->shadeOn(), c.covers) << c.windowshade;
+    browser->removeShade();
+    EXPECT_FALSE(browser->shadeOn());
+  }
+}
+
+TEST(BrowserFrame, OtherLanguageAtStartAppendsTheEditionAndVersion) {
+  struct Case { bool altlang; int oflag, eflag; bool switched; } cases[] = {
+      {true, 3, 1, true}, {true, 0, 1, false}, {true, 3, 0, false}, {false, 3, 1, false}};
+  for (const Case& c : cases) {
+    BrowserFixture f;
+    runtime::Variables& v = f.rt->vars();
+    v.set("pa_altlang", xbase::Value(c.altlang));
+    v.set("pushowflag", xbase::Value(true));
+    v.set("oflag", xbase::Value(c.oflag));
+    v.set("eflag", xbase::Value(c.eflag));
+    auto browser = f.open();
+    const std::string base = "GA628S01 - Pots   Prog.Version:-  14";
+    EXPECT_EQ(browser->windowTitle().toStdString(), c.switched ? base + " Pro 14" : base) << c.oflag << c.eflag;
+    EXPECT_EQ(browser->altLang(), c.switched);
+  }
+}
+
+}  // namespace
