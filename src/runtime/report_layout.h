@@ -63,7 +63,7 @@ struct Item {
   std::string field;          // field of the source: its value as text (below)
   Expression expression;
   Font font;
-  Align align = Align::Left;
+  Align align = Align::Left;   // text starts at the item's top edge
   bool wrap = false;          // break long text into lines inside the width
   bool stretch = false;       // with wrap: grow downward to hold all lines (memo fields); the band grows too
   int decimals = -1;          // numbers: decimals shown; -1 = the field's own (or as needed)

@@ -42,7 +42,7 @@ QFont qfont(const Font& f) {
 
 int alignFlags(const Item& it) {
   int h = it.align == Align::Right ? Qt::AlignRight : it.align == Align::Center ? Qt::AlignHCenter : Qt::AlignLeft;
-  return h | (it.wrap ? Qt::AlignTop | Qt::TextWordWrap : Qt::AlignVCenter | Qt::TextSingleLine);
+  return h | Qt::AlignTop | (it.wrap ? Qt::TextWordWrap : Qt::TextSingleLine);
 }
 
 std::string itemText(const Item& it, const ReportSource& src, const PageContext& ctx) {

@@ -47,6 +47,15 @@ void ScreenRunner::fail(const std::string& what) {
 
 std::vector<QWidget*> ScreenRunner::running() const { return running_; }
 
+void ScreenRunner::closeAll() {
+  std::vector<QPointer<QWidget>> open(running_.rbegin(), running_.rend());
+  for (const QPointer<QWidget>& w : open) {
+    if (!w) continue;
+    if (auto* d = qobject_cast<QDialog*>(w.data())) d->reject();
+    else w->close();
+  }
+}
+
 int ScreenRunner::runModal(QWidget& screen) {
   const QString name = screen.objectName();
   history_.push_back(name.toStdString());

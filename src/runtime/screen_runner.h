@@ -56,8 +56,12 @@ class ScreenRunner {
 
   const std::vector<std::string>& history() const { return history_; }  // objectNames run
   int depth() const { return depth_; }   // modal screens now running
-  // The screens now running modally, outermost first (for closing them all).
+  // The screens now running modally, outermost first.
   std::vector<QWidget*> running() const;
+  // Closes every screen now running modally, innermost first (a dialog is
+  // rejected); each runModal returns as control gets back to its loop. For the
+  // shutdown path: close all screens, then quit.
+  void closeAll();
 
  private:
   struct Hook {

@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "runtime/qt_message_service.h"
@@ -72,7 +73,17 @@ TEST(QtMessageBox, EscapeAnswersCancelWhereTheSetHasOne) {
 
 TEST(QtMessageBox, TimeOutClosesTheBoxAndAnswersTimedOut) {
   runtime::QtMessageService service;
-  // Nobody clicks: the box must close by itself.
+  // Nobody clicks: the box must close by itself. The guard only keeps a broken
+  // time-out from hanging the test program.
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [] {
+    if (QWidget* w = QApplication::activeModalWidget()) {
+      ADD_FAILURE() << "the box did not close by itself";
+      w->close();
+    }
+  });
+  guard.start(30000);
   EXPECT_EQ(service.show(MessageRequest{"Printing completed", "For your Information", MsgIcon::Question,
                                         MsgButtons::Ok, 1, 50}),
             MsgAnswer::TimedOut);

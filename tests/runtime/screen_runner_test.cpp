@@ -84,6 +84,19 @@ TEST_F(ScreenRunnerTest, NestedScreensTakeTheHooksInOrder) {
   EXPECT_EQ(runner.pendingHooks(), 0u);
 }
 
+TEST_F(ScreenRunnerTest, CloseAllEndsEveryRunningScreen) {
+  Editor parent("GA628S01"), child("GA628S02");
+  QWidget plain;
+  plain.setObjectName("GA628S05");
+  runner.driveNext([&](QWidget&) { runner.runModal(child); });
+  runner.driveNext([&](QWidget&) { runner.runModal(plain); });
+  runner.driveNext([&](QWidget&) { runner.closeAll(); });
+  EXPECT_EQ(runner.runModal(parent), QDialog::Rejected);
+  EXPECT_EQ(runner.depth(), 0);
+  EXPECT_FALSE(parent.isVisible() || child.isVisible() || plain.isVisible());
+  EXPECT_TRUE(failures.empty()) << failures.front();
+}
+
 TEST_F(ScreenRunnerTest, FailuresAreReportedInsteadOfHanging) {
   struct Case {
     const char* what;
