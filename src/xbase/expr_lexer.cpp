@@ -132,7 +132,8 @@ std::vector<Token> tokenize(const std::string& text) {
     if (isDigit(c) || (c == '.' && i + 1 < n && isDigit(text[i + 1]))) {
       size_t end = i;
       while (end < n && isDigit(text[end])) ++end;
-      if (end < n && text[end] == '.') {
+      Token ignored;
+      if (end < n && text[end] == '.' && !dotWord(text, end, ignored)) {  // 1.AND. is 1 .AND.
         ++end;
         while (end < n && isDigit(text[end])) ++end;
       }

@@ -132,20 +132,20 @@ class Unary : public Node {
 class Binary : public Node {
  public:
   Binary(std::string op, NodePtr left, NodePtr right)
-      : op_(std::move(op)), left_(std::move(left)), right_(std::move(right)) {}
+      : op_(opOf(op)), text_(std::move(op)), left_(std::move(left)), right_(std::move(right)) {}
 
   bool constant() const override { return left_->constant() && right_->constant(); }
 
   Value eval(const EvalContext& context) const override {
-    if (op_ == "AND" || op_ == "OR") return logical(context);
+    if (op_ == Op::And || op_ == Op::Or) return logical(context);
     const Value a = left_->eval(context);
     const Value b = right_->eval(context);
     if (a.isNull() || b.isNull()) return Value();
     const char ka = kindOf(a), kb = kindOf(b);
-    if (op_ == "+") return plus(a, b, ka, kb);
-    if (op_ == "-") return minus(a, b, ka, kb);
-    if (op_ == "*" || op_ == "/" || op_ == "%" || op_ == "^") return arithmetic(a, b, ka, kb);
-    if (op_ == "$") {
+    if (op_ == Op::Plus) return plus(a, b, ka, kb);
+    if (op_ == Op::Minus) return minus(a, b, ka, kb);
+    if (op_ == Op::Times || op_ == Op::Divide || op_ == Op::Modulo || op_ == Op::Power) return arithmetic(a, b, ka, kb);
+    if (op_ == Op::Contains) {
       if (ka != 'C' || kb != 'C') typeMismatch(operandError("$", ka, kb));
       return Value(b.character().find(a.character()) != std::string::npos);
     }
@@ -158,47 +158,47 @@ class Binary : public Node {
     char ka = a.kind == 'I' ? 'N' : a.kind;
     char kb = b.kind == 'I' ? 'N' : b.kind;
     const auto logicalType = Type{'L', 1, false};
-    if (op_ == "AND" || op_ == "OR") {
-      if ((ka != 'L' && ka != 'X') || (kb != 'L' && kb != 'X')) typeMismatch(operandError(op_, ka, kb));
+    if (op_ == Op::And || op_ == Op::Or) {
+      if ((ka != 'L' && ka != 'X') || (kb != 'L' && kb != 'X')) typeMismatch(operandError(text_, ka, kb));
       return logicalType;
     }
     // The null literal takes the type of the other side.
     if (ka == 'X') ka = kb;
     if (kb == 'X') kb = ka;
     if (ka == 'X') return Type{'X', 0, false};
-    if (op_ == "+" || op_ == "-") {
+    if (op_ == Op::Plus || op_ == Op::Minus) {
       if (ka == 'C' && kb == 'C') {
         const int width = a.width < 0 || b.width < 0 ? -1 : a.width + b.width;
         return Type{'C', width, false};
       }
       if (ka == 'N' && kb == 'N') return Type{'N', 8, false};
       if ((ka == 'D' || ka == 'T') && kb == 'N') return Type{ka, 8, false};
-      if (op_ == "+" && ka == 'N' && (kb == 'D' || kb == 'T')) return Type{kb, 8, false};
-      if (op_ == "-" && ka == kb && (ka == 'D' || ka == 'T')) return Type{'N', 8, false};
-      typeMismatch(operandError(op_, ka, kb));
+      if (op_ == Op::Plus && ka == 'N' && (kb == 'D' || kb == 'T')) return Type{kb, 8, false};
+      if (op_ == Op::Minus && ka == kb && (ka == 'D' || ka == 'T')) return Type{'N', 8, false};
+      typeMismatch(operandError(text_, ka, kb));
     }
-    if (op_ == "*" || op_ == "/" || op_ == "%" || op_ == "^") {
-      if (ka != 'N' || kb != 'N') typeMismatch(operandError(op_, ka, kb));
+    if (op_ == Op::Times || op_ == Op::Divide || op_ == Op::Modulo || op_ == Op::Power) {
+      if (ka != 'N' || kb != 'N') typeMismatch(operandError(text_, ka, kb));
       return Type{'N', 8, false};
     }
-    if (op_ == "$") {
-      if (ka != 'C' || kb != 'C') typeMismatch(operandError(op_, ka, kb));
+    if (op_ == Op::Contains) {
+      if (ka != 'C' || kb != 'C') typeMismatch(operandError(text_, ka, kb));
       return logicalType;
     }
     const bool dates = (ka == 'D' || ka == 'T') && (kb == 'D' || kb == 'T');
-    if (ka != kb && !dates) typeMismatch(operandError(op_, ka, kb));
+    if (ka != kb && !dates) typeMismatch(operandError(text_, ka, kb));
     return logicalType;
   }
 
  private:
   Value logical(const EvalContext& context) const {
     // Three-valued, and the right side is not evaluated when the left decides.
-    const bool isAnd = op_ == "AND";
+    const bool isAnd = op_ == Op::And;
     const Value a = left_->eval(context);
-    if (!a.isNull() && a.type() != ValueType::Logical) typeMismatch(operandError(op_, kindOf(a), 'L'));
+    if (!a.isNull() && a.type() != ValueType::Logical) typeMismatch(operandError(text_, kindOf(a), 'L'));
     if (!a.isNull() && a.logical() != isAnd) return a;
     const Value b = right_->eval(context);
-    if (!b.isNull() && b.type() != ValueType::Logical) typeMismatch(operandError(op_, 'L', kindOf(b)));
+    if (!b.isNull() && b.type() != ValueType::Logical) typeMismatch(operandError(text_, 'L', kindOf(b)));
     if (!b.isNull() && b.logical() != isAnd) return b;
     if (a.isNull() || b.isNull()) return Value();
     return Value(isAnd);
@@ -238,12 +238,12 @@ class Binary : public Node {
   }
 
   Value arithmetic(const Value& a, const Value& b, char ka, char kb) const {
-    if (ka != 'N' || kb != 'N') typeMismatch(operandError(op_, ka, kb));
+    if (ka != 'N' || kb != 'N') typeMismatch(operandError(text_, ka, kb));
     const double x = a.number(), y = b.number();
-    if (op_ == "*") return Value(x * y);
-    if (op_ == "^") return Value(std::pow(x, y));
+    if (op_ == Op::Times) return Value(x * y);
+    if (op_ == Op::Power) return Value(std::pow(x, y));
     if (y == 0) throw Error(kDivisionByZero, "Division by zero");
-    if (op_ == "/") return Value(x / y);
+    if (op_ == Op::Divide) return Value(x / y);
     // % takes the sign of the divisor, as MOD().
     const double r = std::fmod(x, y);
     return Value(r != 0 && ((r < 0) != (y < 0)) ? r + y : r);
@@ -252,7 +252,7 @@ class Binary : public Node {
   bool compare(const Value& a, const Value& b, char ka, char kb, const EvalContext& context) const {
     int order = 0;
     if (ka == 'C' && kb == 'C') {
-      if (op_ == "==") return a.character() == b.character();
+      if (op_ == Op::ExactEqual) return a.character() == b.character();
       order = compareStrings(a.character(), b.character(), context.exact());
     } else if (ka == 'N' && kb == 'N') {
       order = a.number() < b.number() ? -1 : (a.number() > b.number() ? 1 : 0);
@@ -264,17 +264,32 @@ class Binary : public Node {
     } else if (ka == 'L' && kb == 'L') {
       order = static_cast<int>(a.logical()) - static_cast<int>(b.logical());
     } else {
-      typeMismatch(operandError(op_, ka, kb));
+      typeMismatch(operandError(text_, ka, kb));
     }
-    if (op_ == "=" || op_ == "==") return order == 0;
-    if (op_ == "<>") return order != 0;
-    if (op_ == "<") return order < 0;
-    if (op_ == "<=") return order <= 0;
-    if (op_ == ">") return order > 0;
+    if (op_ == Op::Equal || op_ == Op::ExactEqual) return order == 0;
+    if (op_ == Op::NotEqual) return order != 0;
+    if (op_ == Op::Less) return order < 0;
+    if (op_ == Op::LessEqual) return order <= 0;
+    if (op_ == Op::Greater) return order > 0;
     return order >= 0;  // >=
   }
 
-  std::string op_;
+  enum class Op { And, Or, Plus, Minus, Times, Divide, Modulo, Power, Equal, ExactEqual, NotEqual,
+                  Less, LessEqual, Greater, GreaterEqual, Contains };
+
+  static Op opOf(const std::string& op) {
+    static const std::pair<const char*, Op> ops[] = {
+        {"AND", Op::And},    {"OR", Op::Or},          {"+", Op::Plus},        {"-", Op::Minus},
+        {"*", Op::Times},    {"/", Op::Divide},       {"%", Op::Modulo},      {"^", Op::Power},
+        {"=", Op::Equal},    {"==", Op::ExactEqual},  {"<>", Op::NotEqual},   {"<", Op::Less},
+        {"<=", Op::LessEqual}, {">", Op::Greater},    {">=", Op::GreaterEqual}, {"$", Op::Contains}};
+    for (const auto& [text, value] : ops)
+      if (op == text) return value;
+    throw Error(kSyntaxError, "Syntax error: unknown operator " + op);
+  }
+
+  Op op_;
+  std::string text_;
   NodePtr left_;
   NodePtr right_;
 };

@@ -16,6 +16,12 @@ namespace expr {
 
 std::string fixedDecimal(double number, int decimals) {
   if (decimals < 0) decimals = 0;
+  if (std::fabs(number) < 1e15 && std::trunc(number) == number) {
+    // Whole numbers (record codes, mostly) need no rounding.
+    std::string out = std::to_string(static_cast<long long>(number));
+    if (decimals > 0) out += "." + std::string(decimals, '0');
+    return out;
+  }
   bool negative = number < 0;
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.14e", std::fabs(number));

@@ -100,6 +100,8 @@ TEST(ExprEvalTest, ArithmeticAndPrecedence) {
                 {".T. .OR. .F. .AND. .F.", Value(true)},
                 {"(.T. .OR. .F.) .AND. .F.", Value(false)},
                 {".NOT. .T. .OR. .T.", Value(true)},
+                {"plantno=5.AND.inuse", Value(true)},
+                {"plantno=4.OR..NOT.inuse", Value(false)},
             },
             record);
 }
