@@ -58,6 +58,9 @@ TEST_F(Cli, ImportThenDumpCsvGivesTheSameText) {
   Result dump = xbase({"dump", table(), "--csv"});
   ASSERT_EQ(dump.code, kExitOk) << dump.err;
   EXPECT_EQ(dump.out, kAllTypesCsv);
+  Result plain = xbase({"dump", table()});
+  EXPECT_TRUE(contains(plain.out, "two\\r\\nlines, with \"quotes\" | 1994-11-21T13:35:39 | -7 | 0.1 | 18.5 | 0x0102FF | x"))
+      << plain.out;
   // The file holds Windows-1252, not UTF-8.
   std::string bytes = dir.read("t.dbf");
   EXPECT_TRUE(contains(bytes, "Bl\xFC" "mchen"));

@@ -57,6 +57,9 @@ TEST(FieldText, ValuesWriteAndReadBack) {
       {field('M', 4, 0, false, true), Value(std::string("\0\xFF\xE9", 3)), std::string("\0\xFF\xE9", 3),
        Value(std::string("\0\xFF\xE9", 3))},
       {field('G'), Value("\x89PNG"), "\x89PNG", Value("\x89PNG")},
+      // VFP flags I, T, B and Y fields binary; they stay numbers and date-times.
+      {field('I', 4, 0, false, true), Value(-7), "-7", Value(-7)},
+      {field('B', 8, 0, false, true), Value(0.5), "0.5", Value(0.5)},
       {field('C', 5, 0, true), Value(), "", Value()},
       {field('N', 5, 0, true), Value(), "", Value()},
       {field('D', 8, 0, true), Value(), "", Value()},

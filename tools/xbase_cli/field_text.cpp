@@ -15,7 +15,13 @@ using xbase::Value;
 using xbase::ValueType;
 
 bool isBinaryField(const FieldInfo& field) {
-  return field.binary || field.type == 'G' || field.type == 'P' || field.type == 'W' || field.type == 'Q';
+  // The binary flag also sits on I, T, B and Y fields (VFP sets it); it only
+  // changes the meaning of text fields.
+  switch (field.type) {
+    case 'C': case 'M': case 'V': return field.binary;
+    case 'G': case 'P': case 'W': case 'Q': return true;
+    default: return false;
+  }
 }
 
 std::string formatNumber(double value, int decimals) {

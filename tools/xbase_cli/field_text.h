@@ -28,6 +28,7 @@ class FieldTextError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// C, M and V fields with the binary (NOCPTRANS) flag, and G, P, W, Q: bytes, never text.
 bool isBinaryField(const xbase::FieldInfo& field);
 
 std::string fieldToText(const xbase::FieldInfo& field, const xbase::Value& value, const CodePage& cp);
