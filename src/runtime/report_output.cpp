@@ -9,10 +9,13 @@
 
 #include "runtime/screen_runner.h"
 #include "runtime/text.h"
+#include "xbase/error.h"
 
 namespace runtime::report {
 
 namespace {
+
+constexpr int kPrinterNotReady = 125;  // the run-time's "Printer is not ready"
 
 void prepare(QPrinter& printer, const Layout& layout) {
   printer.setPageLayout(ReportRenderer::pageLayout(layout));
@@ -55,7 +58,8 @@ bool ReportOutput::print(const Layout& layout, ReportSource& source) {
     o.toPage = printer.toPage();
   }
   lastPages_ = ReportRenderer::render(layout, source, printer, o);
-  return lastPages_ > 0;
+  if (lastPages_ == 0) throw xbase::Error(kPrinterNotReady, "Printer is not ready");
+  return true;
 }
 
 int ReportOutput::writePdf(const Layout& layout, ReportSource& source, const QString& path) {

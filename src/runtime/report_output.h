@@ -34,8 +34,9 @@ class ReportOutput {
   // button) and returns when the window closes.
   void preview(const Layout& layout, ReportSource& source);
   // Shows the printer dialog; when accepted, prints the report to the chosen
-  // printer and returns true. Cancelled (or a printer that cannot be written
-  // to): nothing is printed, false.
+  // printer and returns true. Cancelled: nothing is printed, false. A chosen
+  // printer that cannot be printed on is the run-time's error 125 "Printer is
+  // not ready" (an xbase::Error, for the error trap).
   bool print(const Layout& layout, ReportSource& source);
   // Writes the report as a PDF file (replacing it); returns the page count,
   // or 0 when the file cannot be written.

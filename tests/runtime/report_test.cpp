@@ -265,6 +265,22 @@ TEST_F(ReportTest, PrintAfterTheDialogPrintsToTheChosenPrinter) {
   EXPECT_NE(testsupport::pdfText(target).find("Terracotta"), std::string::npos);
 }
 
+TEST_F(ReportTest, PrinterThatCannotPrintIsError125) {
+  MemorySource rows;
+  rows.add({{"potcd", Value(7)}, {"potde", Value("Terracotta")}, {"cost", Value(3.5)}});
+  screens.replaceNext(QDialog::Accepted, [&](QWidget& w) {
+    static_cast<QPrintDialog&>(w).printer()->setOutputFileName(QString::fromStdString(dir.file("no/folder/p.pdf")));
+  });
+  ReportOutput out(screens, options());
+  try {
+    out.print(registerLayout(), rows);
+    FAIL() << "printed to nowhere";
+  } catch (const xbase::Error& e) {
+    EXPECT_EQ(e.number(), 125);
+    EXPECT_STREQ(e.what(), "Printer is not ready");
+  }
+}
+
 TEST_F(ReportTest, CancelledPrinterDialogPrintsNothing) {
   MemorySource rows;
   rows.add({{"potcd", Value(7)}, {"potde", Value("Terracotta")}, {"cost", Value(3.5)}});
