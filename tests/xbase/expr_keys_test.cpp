@@ -84,6 +84,38 @@ TEST(ExprKeysTest, KeyFormatsOfTagExpressions) {
   }
 }
 
+TEST(ExprKeysTest, KeyLengthsStoredByTheRunTime) {
+  // Tags of a database container and a table written by the FoxPro run-time
+  // (tests/data/samples/foxprodb): their expressions, the fields they read and
+  // the key lengths stored in the tag headers.
+  MapContext container;
+  container.fields["OBJECTID"] = {'I', 4, 0, Value(1)};
+  container.fields["PARENTID"] = {'I', 4, 0, Value(1)};
+  container.fields["OBJECTTYPE"] = {'C', 10, 0, Value("Table     ")};
+  container.fields["OBJECTNAME"] = {'C', 128, 0, Value(testing::padded("Calls", 128))};
+  container.fields["KEY_NAME"] = {'C', 50, 0, Value(testing::padded("x", 50))};
+  struct Row {
+    const char* text;
+    KeyType type;
+    int length;
+  };
+  const Row rows[] = {
+      {"STR(parentid)+objecttype+LOWER(objectname)", KeyType::Character, 148},
+      {"STR(parentid)+objecttype", KeyType::Character, 20},
+      {".NOT.DELETED()", KeyType::Logical, 1},
+      {"objectid", KeyType::Integer, 4},
+      {"key_name", KeyType::Character, 50},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.text);
+    const KeyFormat format = Expression::compile(r.text)->keyFormat(container);
+    EXPECT_EQ(format.type, r.type);
+    EXPECT_EQ(format.length, r.length);
+  }
+  EXPECT_EQ(Expression::compile("STR(parentid)+objecttype")->evaluate(container),
+            Value("         1Table     "));
+}
+
 TEST(ExprKeysTest, CompositeCharacterKeysSortLikeTheirFields) {
   // STR(PLANTNO,10)+STR(SPECIMENNO,10): plant first, then specimen, for non-negative codes.
   const ExpressionPtr e = Expression::compile("STR(PLANTNO,10)+STR(SPECIMENNO,10)");
