@@ -71,8 +71,9 @@ class Expression {
 using ExpressionPtr = std::shared_ptr<const Expression>;
 
 // STR(number, width, decimals) as the run-time formats it: right-aligned in
-// width, rounded half away from zero, fewer decimals when the number does not
-// fit, and width asterisks when even the whole part does not fit.
+// width, rounded half away from zero after the run-time's nudge of half a unit
+// in the third digit past the last decimal, fewer decimals when the number does
+// not fit, and width asterisks when even the whole part does not fit.
 std::string formatStr(double number, int width = 10, int decimals = 0);
 // VAL(text): the leading number of the text (blanks skipped), 0 when none.
 double parseVal(const std::string& text);

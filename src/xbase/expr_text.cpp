@@ -246,8 +246,13 @@ std::string dateTimeText(const DateTime& value, int style, DateFormat format) {
 std::string formatStr(double number, int width, int decimals) {
   if (width < 1) return std::string();
   if (!std::isfinite(number)) return std::string(width, '*');
+  const bool whole = std::fabs(number) < 1e15 && std::trunc(number) == number;
   for (int d = decimals; d >= 0; --d) {
-    const std::string text = expr::fixedDecimal(number, d);
+    // The run-time adds half a unit of the third digit past the last decimal
+    // before rounding: STR(1.154985,8,2) is 1.15 but STR(1.154995,8,2) is 1.16.
+    const double nudged =
+        whole ? number : std::copysign(std::fabs(number) + 0.5 * std::pow(10.0, -(d + 3)), number);
+    const std::string text = expr::fixedDecimal(nudged, d);
     if (static_cast<int>(text.size()) <= width) return std::string(width - text.size(), ' ') + text;
   }
   return std::string(width, '*');

@@ -102,6 +102,7 @@ TEST(ExprFunctionsTest, DateAndNumberFunctions) {
                 {"INT(-2.7)", Value(-2)},
                 {"ABS(-3)", Value(3)},
                 {"ROUND(2.345, 2)", Value(2.35)},
+                {"ROUND(1.154995, 2)", Value(1.15)},  // unlike STR(1.154995, 8, 2)
                 {"ROUND(-2.5, 0)", Value(-3)},
                 {"ROUND(1234, -2)", Value(1200)},
                 {"MOD(-7, 3)", Value(2)},
@@ -160,6 +161,10 @@ TEST(ExprFunctionsTest, StrFormatsAsTheRunTime) {
       {-50, 2, 0, "**"},
       {-5, 2, 0, "-5"},
       {1.005, 6, 2, "  1.01"},      // decimal rounding of the 15 significant digits
+      {1.154985, 8, 2, "    1.15"},  // the run-time's nudge before rounding ...
+      {1.154995, 8, 2, "    1.16"},  // ... carries 1.154995 up
+      {-1.154995, 8, 2, "   -1.16"},
+      {1.154995, 8, 6, "1.154995"},
       {0.045, 5, 2, " 0.05"},
       {0.001, 5, 2, " 0.00"},
       {12.5, 8, 2, "   12.50"},
