@@ -344,7 +344,8 @@ const Function kFunctions[] = {
      [](const Call&, const Args&, const EvalContext& context) { return Value(context.recno()); },
      numericType},
     {"EMPTY", 1, 1, true, Mode::SeesNull,
-     [](const Call&, const Args& a, const EvalContext&) { return Value(a[0].isEmptyValue()); },
+     // .NULL. is a missing value, not an empty one: EMPTY(.NULL.) is .F. in the run-time.
+     [](const Call&, const Args& a, const EvalContext&) { return Value(!a[0].isNull() && a[0].isEmptyValue()); },
      [](const Call& c, const EvalContext& context) {
        c.arg(0).type(context);
        return Type{'L', 1, false};

@@ -147,7 +147,8 @@ class Binary : public Node {
     if (op_ == Op::Times || op_ == Op::Divide || op_ == Op::Modulo || op_ == Op::Power) return arithmetic(a, b, ka, kb);
     if (op_ == Op::Contains) {
       if (ka != 'C' || kb != 'C') typeMismatch(operandError("$", ka, kb));
-      return Value(b.character().find(a.character()) != std::string::npos);
+      // As AT() > 0: an empty text is not found in anything.
+      return Value(!a.character().empty() && b.character().find(a.character()) != std::string::npos);
     }
     return Value(compare(a, b, ka, kb, context));
   }

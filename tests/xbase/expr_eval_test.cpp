@@ -177,6 +177,7 @@ TEST(ExprEvalTest, OrderingComparisons) {
                 {".F. < .T.", Value(true)},
                 {"'pot' $ potTypeDe", Value(true)},
                 {"'Pot' $ potTypeDe", Value(false)},
+                {"'' $ potTypeDe", Value(false)},
                 {"UPPER(potTypeDe) = 'TERRA'", Value(true)},
             },
             record);

@@ -73,7 +73,7 @@ TEST(ExprFunctionsTest, CharacterFunctions) {
                 {"EMPTY(SPACE(4))", Value(true)},
                 {"EMPTY(nodate)", Value(true)},
                 {"EMPTY(0)", Value(true)},
-                {"EMPTY(nickname)", Value(true)},
+                {"EMPTY(nickname)", Value(false)},
             },
             potsRecord());
 }
