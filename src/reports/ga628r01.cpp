@@ -38,30 +38,32 @@ Layout build() {
   Item printed = dateItem(200, 1, 73, Align::Right);
   l.title.items.push_back(printed);
 
+  // Widths in mm fill the 273 mm between the margins (1 mm between columns).
   const std::vector<Column> captions = {
-      {"Code", 13, Align::Right}, {"Description", 54},  {"Type", 36},    {"Material", 26},
-      {"Qty", 9, Align::Right},   {"Cost", 18, Align::Right}, {"Bought", 20}, {"Frost-proof", 18},
-      {"Origin", 26},             {"Supplier", 33},
+      {"Code", 12, Align::Right}, {"Description", 52}, {"Type", 32},    {"Material", 26},
+      {"Qty", 10, Align::Right},  {"Cost", 18, Align::Right}, {"Bought", 21, Align::Center},
+      {"Frost-proof", 19},        {"Origin", 30},      {"Supplier", 44},
   };
-  l.pageHeader = tableHeader(captions, 6);
+  const Font headFont{"DejaVu Sans", 8, true}, rowFont{"DejaVu Sans", 8};
+  l.pageHeader = tableHeader(captions, 6, headFont);
 
   std::vector<Column> row = {
-      {"potcd", 13, Align::Right}, {"potde", 54},  {"potTypeDe", 36}, {"material", 26},
-      {"qty", 9, Align::Right},    {"cost", 18, Align::Right, false, 2}, {"buydt", 20},
-      {"cfrostproo", 18},         {"origin", 26}, {"suppname", 33},
+      {"potcd", 12, Align::Right}, {"potde", 52},  {"potTypeDe", 32}, {"material", 26},
+      {"qty", 10, Align::Right},   {"cost", 18, Align::Right, false, 2}, {"buydt", 21, Align::Center},
+      {"cfrostproo", 19},          {"origin", 30}, {"suppname", 44},
   };
   row.back().expression = [](const ReportSource& r, const PageContext&) { return squeezed(r.value("suppname")); };
-  l.detail = tableRow(row, 5);
+  l.detail = tableRow(row, 5, rowFont);
   l.detail.height = 10;
 
   Item size;
-  size.x = 14, size.y = 5, size.width = 90, size.height = 4.5;
-  size.font.pointSize = 8;
+  size.x = 13, size.y = 5, size.width = 90, size.height = 4.5;
+  size.font.pointSize = 7;
   size.wrap = size.stretch = true;
   size.expression = [](const ReportSource& r, const PageContext&) { return labelled("Size: ", r.value("potsize")); };
   l.detail.items.push_back(size);
   Item notes = size;
-  notes.x = 106, notes.width = 167;
+  notes.x = 105, notes.width = 168;
   notes.expression = [](const ReportSource& r, const PageContext&) { return labelled("Notes: ", r.value("notes")); };
   l.detail.items.push_back(notes);
 

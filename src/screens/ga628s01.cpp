@@ -123,7 +123,7 @@ void GA628S01::buildControls() {
   bmList_->setToolTip("Click to select for EDIT");
   QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   bmList_->setFont(mono);
-  bmList_->setMinimumSize(QFontMetrics(mono).horizontalAdvance(QString(110, 'M')), 360);
+  bmList_->setMinimumSize(QFontMetrics(mono).horizontalAdvance(QString(128, 'M')), 360);
   top->addWidget(bmList_, 1);
 
   auto* foot = new QHBoxLayout;
