@@ -81,6 +81,10 @@ class TableFile {
   const std::vector<FieldInfo>& fields() const { return fields_; }
   const std::vector<FieldInfo>& allFields() const { return allFields_; }
   int fieldIndex(const std::string& name) const;  // into fields(); -1 when absent
+  // As fieldIndex, for names in key expressions: a table in a database container
+  // may be indexed on a long field name kept in the container; its first ten
+  // characters name the field here (contact_type_id -> CONTACT_TY).
+  int expressionFieldIndex(const std::string& name) const;
   // Problems found at open that did not stop it (count/size mismatch, ...).
   const std::vector<std::string>& warnings() const { return warnings_; }
   // Walks the header, every record's deletion flag and memo references, and the

@@ -22,7 +22,7 @@ class RecordContext final : public EvalContext {
       : table_(table), record_(record), recno_(recno), outer_(outer) {}
   Value field(const std::string& alias, const std::string& name) const override {
     if (!alias.empty() && outer_) return outer_->field(alias, name);
-    int i = table_.fieldIndex(name);
+    int i = table_.expressionFieldIndex(name);
     if (i < 0) {
       if (outer_) return outer_->field(alias, name);
       throw Error(kVariableNotFound, "Variable '" + name + "' is not found (in " + table_.name() + ")");
@@ -32,7 +32,7 @@ class RecordContext final : public EvalContext {
   void describe(const std::string& alias, const std::string& name, char& type, int& width,
                 int& decimals) const override {
     if (!alias.empty() && outer_) return outer_->describe(alias, name, type, width, decimals);
-    int i = table_.fieldIndex(name);
+    int i = table_.expressionFieldIndex(name);
     if (i < 0) {
       if (outer_) return outer_->describe(alias, name, type, width, decimals);
       throw Error(kVariableNotFound, "Variable '" + name + "' is not found (in " + table_.name() + ")");
@@ -78,7 +78,7 @@ TableTag& TableFile::attachTag(const TagSpec& spec, OrderStore* store, std::uniq
     tag->maintained = false;
     warnings_.push_back("tag " + spec.name + " cannot be kept up to date: " + e.what());
   }
-  if (tag->store && !tag->store->writable()) {
+  if (tag->store && !tag->store->writable() && !readOnly_) {
     tag->maintained = false;
     warnings_.push_back("tag " + spec.name + " can be read but not kept up to date");
   }
@@ -94,18 +94,32 @@ void TableFile::openIndex(const OpenOptions& options) {
     indexPath_ = wanted;
     throw Error(kStructuralCdxNotFound, "Structural .CDX file is not found: " + wanted + " (for " + name_ + ")");
   }
-  auto resolve = [this](const TagSpec& spec, bool& supported) -> KeyFormat {
+  // A tag over names the table does not have means the index belongs to another
+  // table, except in a database container, whose tags may use the long field
+  // names kept in the container (those tags are read but not maintained).
+  std::string foreignTag;
+  auto resolve = [&](const TagSpec& spec, bool& supported) -> KeyFormat {
     try {
       auto expression = Expression::compile(spec.expression);
       supported = true;
       return keyFormatOf(*expression);
-    } catch (const Error&) {
+    } catch (const Error& e) {
+      if (e.number() == kVariableNotFound && backlink_.empty() && foreignTag.empty()) foreignTag = spec.name;
       supported = false;
       return KeyFormat{};
     }
   };
   cdx_ = CdxIndex::open(indexPath_, readOnly_, resolve);
+  if (!foreignTag.empty())
+    throw Error(kIndexMismatch, "Index does not match the table: tag " + foreignTag + " of " + indexPath_ +
+                                    " uses fields that " + name_ + " does not have");
   for (OrderStore* store : cdx_->tags()) attachTag(store->spec(), store, nullptr);
+}
+
+int TableFile::expressionFieldIndex(const std::string& name) const {
+  int i = fieldIndex(name);
+  if (i < 0 && !backlink_.empty() && name.size() > 10) i = fieldIndex(name.substr(0, 10));
+  return i;
 }
 
 std::vector<TableTag*> TableFile::tags() {
