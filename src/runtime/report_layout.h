@@ -35,11 +35,14 @@ enum class Orientation { Portrait, Landscape };
 enum class Align { Left, Center, Right };
 
 struct Font {
-  std::string family = "DejaVu Sans";
-  double pointSize = 9;
-  bool bold = false;
-  bool italic = false;
-  bool underline = false;
+  Font(std::string family = "DejaVu Sans", double pointSize = 9, bool bold = false, bool italic = false,
+       bool underline = false)
+      : family(std::move(family)), pointSize(pointSize), bold(bold), italic(italic), underline(underline) {}
+  std::string family;
+  double pointSize;
+  bool bold;
+  bool italic;
+  bool underline;
 };
 
 // What an expression may read besides the row: the page and the print date.
@@ -103,15 +106,18 @@ struct Layout {
   bool titleOnOwnPage = false;
 };
 
-inline Font boldFont() { Font f; f.bold = true; return f; }
+inline Font boldFont() { return Font("DejaVu Sans", 9, true); }
 
 // Helpers for the common tabular shape.
 struct Column {
+  Column(std::string source = {}, double width = 20, Align align = Align::Left, bool stretch = false,
+         int decimals = -1)
+      : source(std::move(source)), width(width), align(align), stretch(stretch), decimals(decimals) {}
   std::string source;         // a field name (detail) or a caption (header)
-  double width = 20;          // mm
-  Align align = Align::Left;
-  bool stretch = false;       // detail: wrap and grow (memo fields)
-  int decimals = -1;
+  double width;               // mm
+  Align align;
+  bool stretch;               // detail: wrap and grow (memo fields)
+  int decimals;               // detail: numbers' decimals; -1 = the field's own
   Expression expression;      // detail: overrides `source` when set
 };
 // A row of captions, left to right from x = 0, bold, with a rule under them.

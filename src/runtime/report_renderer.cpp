@@ -94,7 +94,7 @@ class Renderer {
   double measure(const Band& b) {
     double h = u_.y(b.height);
     if (src_.atEnd()) return h;
-    PageContext ctx = context(static_cast<int>(pages_.size()));
+    PageContext ctx = context(static_cast<int>(pages_.size()) - 1);
     for (const Item& it : b.items) {
       if (it.kind != Item::Kind::Text || !it.stretch) continue;
       QFontMetricsF fm(qfont(it.font), &dev_);
@@ -181,7 +181,6 @@ class Renderer {
       }
       flow(layout_.detail, row, row - 1);
     }
-    rowCount_ = row;
     int last = std::max(0, row - 1);
     for (size_t g = keys.size(); g-- > 0;)
       if (row > 0) flowPrevious(layout_.groups[g].footer, last);
@@ -271,7 +270,6 @@ class Renderer {
   double pageHeight_ = 0;
   std::vector<Page> pages_;
   double y_ = 0;
-  int rowCount_ = 0;
 };
 
 }  // namespace

@@ -127,7 +127,7 @@ TEST_F(ReportTest, CursorIsWalkedFromTheTopInItsOrder) {
   xbase::WorkArea& cur = session.createCursor(
       "output28", {{"potcd", 'N', 5}, {"potde", 'C', 50}, {"cost", 'N', 7, 2}, {"notes", 'M'}});
   for (int c : {30, 10, 20}) cur.append({{"potcd", Value(c)}, {"potde", Value("Pot " + std::to_string(c))}, {"cost", Value(c / 4.0)}});
-  cur.indexOn({"potcd", "potcd"});
+  cur.indexOn(xbase::TagSpec{"potcd", "potcd", "", false, false});
   cur.goBottom();  // the report starts from the top whatever the pointer
   Layout l = registerLayout();
   l.detail = tableRow({{"potcd", 20, Align::Right}, {"potde", 80}, {"cost", 25, Align::Right}}, 5);
