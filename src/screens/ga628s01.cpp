@@ -18,6 +18,7 @@
 
 #include "containers/output28.h"
 #include "ga004p01/pubvars.h"
+#include "g6common/formreg.h"
 #include "gaprocs/versions.h"
 #include "reports/ga628r01.h"
 #include "runtime/error_traps.h"
@@ -25,7 +26,6 @@
 #include "runtime/report_source.h"
 #include "runtime/text.h"
 #include "schema/tables.h"
-#include "screens/short_menu.h"
 
 namespace screens {
 namespace {
@@ -387,7 +387,7 @@ void GA628S01::stepPot(int delta) {
 }
 
 void GA628S01::onPrint() {
-  const int entry = showShortMenu(rt(), {"Print Preview", "Printed Report"});
+  const int entry = g6common::showShortMenu(rt(), {"Print Preview", "Printed Report"});
   const int row = selectedRow();
   if (row < 1 || containers::isNoneRow(rt().vars().array("BM"), row)) return;
   xbase::WorkArea& out = containers::buildOutput28(rt());

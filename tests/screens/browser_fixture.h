@@ -1,7 +1,7 @@
 // The container browser on a fixture database: the two folders of
 // PotsFixture with the host's session variables set, the per-computer folder
 // made the current folder, a `proglog` row for GA628, and a stand-in for the
-// host's shortcut-menu service that answers with a chosen entry.
+// host's main form whose shortcut menu answers with a chosen entry.
 #pragma once
 
 #include <QDir>
@@ -14,12 +14,12 @@
 
 namespace testsupport {
 
-// The host's main form with its `shortMenu` child (see screens/short_menu.h).
-class FakeShortMenu : public QObject {
+// The host's main form, answering its shortcut menu (`objmainform.shortMenu.ShowMenu`)
+// with a chosen entry.
+class FakeMainForm : public QObject {
   Q_OBJECT
  public:
-  explicit FakeShortMenu(QObject* parent) : QObject(parent) { setObjectName("shortMenu"); }
-  Q_INVOKABLE int ShowMenu(QStringList entries) {
+  Q_INVOKABLE int showShortMenu(QStringList entries) {
     offered = entries;
     ++calls;
     return answer;
@@ -55,8 +55,8 @@ class BrowserFixture : public PotsFixture {
     return browser;
   }
 
-  QObject mainForm;
-  FakeShortMenu* menu = new FakeShortMenu(&mainForm);
+  FakeMainForm mainForm;
+  FakeMainForm* menu = &mainForm;
 
  private:
   QString saved_;
