@@ -1,0 +1,123 @@
+// The host: preparing the session (current folder, host variables, the main
+// form in the register) and running a program until its last screen closes.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QSignalSpy>
+#include <QWidget>
+#include <filesystem>
+
+#include "g6common/formreg.h"
+#include "host/host.h"
+#include "runtime/program_registry.h"
+#include "schema/tables.h"
+#include "support/core/temp_dir.h"
+#include "support/qt/qt_helpers.h"
+
+namespace {
+
+using testsupport::TempDir;
+using testsupport::TestRuntime;
+using xbase::Value;
+
+class HostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved = std::filesystem::current_path();
+    settings.homeFolder = QString::fromStdString(dir.file("home"));
+    settings.databaseFolder = QString::fromStdString(dir.file("garden"));
+    settings.variables = host::defaultHostVariables();
+  }
+  void TearDown() override { std::filesystem::current_path(saved); }
+  void settle() {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  }
+
+  TempDir dir;
+  host::HostSettings settings;
+  TestRuntime rt;
+  std::filesystem::path saved;
+};
+
+TEST_F(HostTest, PrepareMakesTheHomeCurrentAndDeclaresTheHostVariables) {
+  host::Host h(rt.rt(), settings);
+  const host::FirstStartResult made = h.prepare();
+  EXPECT_TRUE(made.demoDatabaseMade);
+  EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(dir.file("home")));
+  runtime::Variables& v = rt->vars();
+  EXPECT_EQ(v.str("fipath"), dir.file("garden") + "/");
+  EXPECT_EQ(v.str("progspath").back(), '/');
+  EXPECT_TRUE(v.exists("stpath"));
+  for (const host::HostVariable& var : host::defaultHostVariables())
+    EXPECT_TRUE(v.exists(var.name)) << var.name;
+  EXPECT_GT(v.num("scrwidth"), 0);
+  ASSERT_TRUE(v.isArray("mths"));
+  EXPECT_EQ(v.array("mths").rows(), 12);
+  EXPECT_EQ(v.array("mths").at(1).asString(), "January");
+  EXPECT_EQ(v.array("mths").at(12).asString(), "December");
+  EXPECT_TRUE(v.isArray("DRVS"));
+  EXPECT_TRUE(v.exists("objThisform"));
+  // The main form is row 1 of the register and the session's objmainform.
+  EXPECT_EQ(g6common::formCount(rt.rt()), 1);
+  EXPECT_EQ(g6common::formName(rt.rt(), 1), "MAINFORM");
+  EXPECT_EQ(v.object("objmainform"), &h.window());
+  EXPECT_TRUE(rt->data().aliases().empty());
+  // The tables of both folders are where the program looks for them.
+  EXPECT_TRUE(schema::tableExists(".", "proglog"));
+  EXPECT_TRUE(schema::tableExists(v.str("fipath"), "pots"));
+}
+
+TEST_F(HostTest, TheMainFormIsMainfrm4ForTheTqIssue) {
+  for (auto& var : settings.variables)
+    if (var.name == "sysissue") var.value = Value("TQ");
+  host::Host h(rt.rt(), settings);
+  h.prepare();
+  EXPECT_EQ(g6common::formName(rt.rt(), 1), "MAINFRM4");
+}
+
+TEST_F(HostTest, TheHostEndsWhenTheProgramsLastScreenCloses) {
+  host::Host h(rt.rt(), settings);
+  h.prepare();
+  std::unique_ptr<QWidget> browser, notice;
+  rt->programs().add("GA628", [&](runtime::Runtime&) {
+    browser = std::make_unique<QWidget>();
+    browser->setObjectName("GA628S01");
+    browser->show();
+  });
+  QSignalSpy finished(&h, &host::Host::finished);
+  ASSERT_TRUE(h.run("GA628"));
+  EXPECT_TRUE(h.programScreensOpen());
+  notice = std::make_unique<QWidget>();  // another window still up: the host goes on
+  notice->show();
+  browser->close();
+  settle();
+  EXPECT_EQ(finished.count(), 0);
+  notice->close();
+  settle();
+  EXPECT_EQ(finished.count(), 1);
+}
+
+TEST_F(HostTest, AProgramThatCannotRunEndsTheHostAtOnce) {
+  host::Host h(rt.rt(), settings);
+  h.prepare();
+  rt.messages().expect({"Program GA628 not found", "Warning", runtime::MsgAnswer::Ok});
+  EXPECT_FALSE(h.run("GA628"));
+  rt->programs().add("GA628", [](runtime::Runtime&) {});  // shows nothing
+  EXPECT_FALSE(h.run("GA628"));
+}
+
+TEST_F(HostTest, TheMainFormsShortcutMenuAnswersThroughTheSession) {
+  host::Host h(rt.rt(), settings);
+  EXPECT_EQ(g6common::showShortMenu(rt.rt(), {"Print Preview", "Printed Report"}), 0);  // no host yet
+  h.prepare();
+  QStringList offered;
+  h.window().setMenuChooser([&](const QStringList& items) {
+    offered = items;
+    return 2;
+  });
+  EXPECT_EQ(g6common::showShortMenu(rt.rt(), {"Print Preview", "Printed Report"}), 2);
+  EXPECT_EQ(offered, QStringList({"Print Preview", "Printed Report"}));
+}
+
+}  // namespace
