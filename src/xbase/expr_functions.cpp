@@ -179,10 +179,15 @@ std::string pad(const std::string& s, int width, const Args& args, size_t fillAr
   return std::string(missing / 2, fill) + s + std::string(missing - missing / 2, fill);  // PADC
 }
 
+// The longest character value the run-time holds.
+constexpr int kMaxText = 16777184;
+
 Value padFunction(const Call& call, const Args& args, const EvalContext& context, int where) {
   if (args.size() > 2) text(call, args, 2);
   const std::string s = transformValue(args[0], context.dateFormat());
-  return Value(pad(s, whole(call, args, 1), args, 2, where));
+  const int width = whole(call, args, 1);
+  if (width > kMaxText) badArgument(call.name(), "length out of range");
+  return Value(pad(s, width, args, 2, where));
 }
 
 Type padType(const Call& call, const EvalContext& context) {
@@ -370,7 +375,7 @@ const Function kFunctions[] = {
     {"SPACE", 1, 1, true, Mode::Strict,
      [](const Call& c, const Args& a, const EvalContext&) {
        const int n = whole(c, a, 0);
-       if (n < 0 || n > 16777184) badArgument(c.name(), "length out of range");
+       if (n < 0 || n > kMaxText) badArgument(c.name(), "length out of range");
        return Value(std::string(static_cast<size_t>(n), ' '));
      },
      [](const Call& c, const EvalContext& context) { return character(std::max(0, c.widthArg(0, context))); }},
@@ -378,7 +383,7 @@ const Function kFunctions[] = {
      [](const Call& c, const Args& a, const EvalContext&) {
        const std::string& s = text(c, a, 0);
        const int n = std::max(0, whole(c, a, 1));
-       if (static_cast<double>(s.size()) * n > 16777184) badArgument(c.name(), "result too long");
+       if (static_cast<double>(s.size()) * n > kMaxText) badArgument(c.name(), "result too long");
        std::string out;
        for (int i = 0; i < n; ++i) out += s;
        return Value(out);

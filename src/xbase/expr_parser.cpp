@@ -12,7 +12,9 @@ namespace {
 
 class Parser {
  public:
-  explicit Parser(const std::string& text) : tokens_(tokenize(text)) {}
+  explicit Parser(const std::string& text) : tokens_(tokenize(text)) {
+    if (tokens_.size() > kMaxTokens) fail("the expression is too long");
+  }
 
   NodePtr parseAll() {
     if (peek().kind == TokenKind::End) fail("the expression is empty");
@@ -48,7 +50,22 @@ class Parser {
                 "Syntax error: " + what + " at position " + std::to_string(peek().position + 1));
   }
 
+  // Nesting deeper than any real expression is refused before it can exhaust the stack.
+  class Depth {
+   public:
+    explicit Depth(Parser& p) : p_(p) {
+      if (++p_.depth_ > kMaxDepth) p_.fail("the expression is nested too deeply");
+    }
+    ~Depth() { --p_.depth_; }
+
+   private:
+    Parser& p_;
+  };
+  static constexpr int kMaxDepth = 200;
+  static constexpr size_t kMaxTokens = 10000;
+
   NodePtr parseOr() {
+    Depth depth(*this);
     NodePtr left = parseAnd();
     while (isOperator("OR")) {
       next();
@@ -67,6 +84,7 @@ class Parser {
   }
 
   NodePtr parseNot() {
+    Depth depth(*this);
     if (isOperator("NOT")) {
       next();
       return makeUnary("NOT", parseNot());
@@ -106,6 +124,7 @@ class Parser {
   }
 
   NodePtr parseUnary() {
+    Depth depth(*this);
     if (isOperator("-") || isOperator("+")) {
       const std::string op = next().text;
       return makeUnary(op, parseUnary());
@@ -170,6 +189,7 @@ class Parser {
 
   std::vector<Token> tokens_;
   size_t pos_ = 0;
+  int depth_ = 0;
 };
 
 }  // namespace
