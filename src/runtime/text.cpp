@@ -4,6 +4,8 @@
 #include "runtime/text.h"
 
 #include <array>
+
+#include "runtime/message_service.h"
 #include <cstdio>
 
 namespace runtime {
@@ -71,6 +73,13 @@ std::optional<std::string> fromQt(const QString& text) {
   Cp1252Check c = checkCp1252(text);
   if (!c.ok) return std::nullopt;
   return std::move(c.text);
+}
+
+std::optional<std::string> fromQtOrRefuse(const QString& text, MessageService& messages) {
+  Cp1252Check c = checkCp1252(text);
+  if (c.ok) return std::move(c.text);
+  messages.show(c.describe(), "Warning", MsgIcon::Exclamation);
+  return std::nullopt;
 }
 
 std::string Cp1252Check::describe() const {

@@ -37,4 +37,9 @@ struct Cp1252Check {
 };
 Cp1252Check checkCp1252(const QString& text);
 
+class MessageService;
+// For text the user typed: the converted text, or nullopt after telling the
+// user which character cannot be stored (describe(), title "Warning", exclamation icon).
+std::optional<std::string> fromQtOrRefuse(const QString& text, MessageService& messages);
+
 }  // namespace runtime

@@ -2,6 +2,7 @@
 // round-trip, and characters it cannot hold are refused and named.
 #include <gtest/gtest.h>
 
+#include "runtime/scripted_messages.h"
 #include "runtime/text.h"
 
 using runtime::fromQt;
@@ -69,4 +70,15 @@ TEST(Text, CharactersOutsideTheCodePageAreRefused) {
 TEST(Text, DisplayTextTurnsCarriageReturnsIntoLineBreaks) {
   EXPECT_EQ(runtime::displayText("File access is denied\r\rCheck"), QString("File access is denied\n\nCheck"));
   EXPECT_EQ(runtime::displayText("a\r\nb\x80"), QString::fromUtf8("a\nb\u20ac"));
+}
+
+TEST(Text, TypedTextThatCannotBeStoredIsRefusedWithAMessage) {
+  std::vector<std::string> failures;
+  runtime::ScriptedMessages messages([&](const std::string& f) { failures.push_back(f); });
+  messages.expect({"The character U+2603 (position 1)", std::string("Warning"), runtime::MsgAnswer::Ok});
+  EXPECT_EQ(runtime::fromQtOrRefuse(QString::fromUtf8("\u2603 pot"), messages), std::nullopt);
+  EXPECT_EQ(runtime::fromQtOrRefuse(QString::fromUtf8("\u20ac pot"), messages), "\x80 pot");
+  EXPECT_TRUE(messages.verifyDone());
+  EXPECT_EQ(messages.shown().size(), 1u) << "valid text shows nothing";
+  EXPECT_TRUE(failures.empty());
 }
