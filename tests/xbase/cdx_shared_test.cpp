@@ -1,0 +1,161 @@
+// Shared use of one .cdx: the change counter, the index lock, and a second opener (another
+// descriptor, another process) seeing changes on its next operation.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <set>
+
+#include "cdx_testing.h"
+#include "support/core/temp_dir.h"
+#include "xbase/cdx_pager.h"
+
+namespace xbase {
+namespace {
+
+const KeyFormat kFormat{KeyType::Character, 12, false};
+
+std::string key(const std::string& text) {
+  std::string k = text;
+  k.resize(12, ' ');
+  return k;
+}
+
+uint32_t counterOf(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  uint8_t b[12] = {};
+  in.read(reinterpret_cast<char*>(b), sizeof b);
+  return cdx::get32be(b + 8);
+}
+
+class CdxShared : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = dir_.file("shared.cdx");
+    CdxIndex::create(path_)->addTag({"NAME", "name", "", false, false}, kFormat, {});
+    cdx::Pager::setLockRetryMillis(50);
+  }
+  void TearDown() override { cdx::Pager::setLockRetryMillis(1000); }
+  std::unique_ptr<CdxIndex> open() { return CdxIndex::open(path_, false, cdxtest::characterResolver(12)); }
+
+  testsupport::TempDir dir_;
+  std::string path_;
+};
+
+TEST_F(CdxShared, EveryUpdateAdvancesTheChangeCounterOnce) {
+  auto index = open();
+  OrderStore& tag = *index->tag("NAME");
+  const uint32_t before = counterOf(path_);
+  tag.insert({key("ROSE"), 1});
+  EXPECT_EQ(counterOf(path_), before + 1);
+  index->beginUpdate();
+  tag.insert({key("TULIP"), 2});
+  tag.remove({key("ROSE"), 1});
+  index->endUpdate();
+  EXPECT_EQ(counterOf(path_), before + 2);
+  tag.first();
+  tag.remove({key("ABSENT"), 9});  // changes nothing, writes nothing
+  EXPECT_EQ(counterOf(path_), before + 2);
+}
+
+TEST_F(CdxShared, ASecondOpenerSeesChangesOnItsNextOperation) {
+  auto writer = open();
+  auto reader = open();
+  OrderStore& w = *writer->tag("NAME");
+  OrderStore& r = *reader->tag("NAME");
+  std::set<IndexEntry> model;
+  std::mt19937 rng(3);
+  for (int round = 0; round < 6; ++round) {
+    for (int i = 0; i < 300; ++i) {  // enough to split leaves and the root between reads
+      IndexEntry e{key("P" + std::to_string(rng() % 5000)), 1 + uint32_t(rng() % 9000)};
+      w.insert(e);
+      model.insert(e);
+    }
+    if (round >= 3)
+      for (int i = 0; i < 400 && !model.empty(); ++i) {
+        auto it = model.begin();
+        std::advance(it, long(rng() % model.size()));
+        w.remove(*it);
+        model.erase(it);
+      }
+    ASSERT_EQ(cdxtest::walk(r), std::vector<IndexEntry>(model.begin(), model.end())) << "round " << round;
+  }
+  // And the other way round: the reader's update reaches the writer.
+  r.insert({key("AAA"), 1});
+  EXPECT_EQ(w.first(), (IndexEntry{key("AAA"), 1}));
+  // A tag added by one opener is not known to the other until it reopens the file.
+  writer->addTag({"LATER", "name", "", false, false}, kFormat, {{key("X"), 5}});
+  EXPECT_EQ(open()->tag("LATER")->first()->recno, 5u);
+}
+
+TEST_F(CdxShared, AHeldIndexLockRefusesOthersWithError108) {
+  auto holder = open();
+  auto other = open();
+  holder->beginUpdate();
+  holder->tag("NAME")->insert({key("HELD"), 1});
+  cdxtest::expectError(kFileInUseByAnother, "shared.cdx", [&] { other->tag("NAME")->insert({key("WAIT"), 2}); });
+  cdxtest::expectError(kFileInUseByAnother, "shared.cdx", [&] { other->tag("NAME")->first(); });
+  holder->endUpdate();
+  other->tag("NAME")->insert({key("WAIT"), 2});
+  EXPECT_EQ(cdxtest::walk(*holder->tag("NAME")).size(), 2u);
+}
+
+TEST_F(CdxShared, AReadOnlyOpenRefusesUpdates) {
+  auto index = CdxIndex::open(path_, true, cdxtest::characterResolver(12));
+  OrderStore& tag = *index->tag("NAME");
+  EXPECT_FALSE(tag.writable());
+  cdxtest::expectError(kTableReadOnly, "NAME", [&] { tag.insert({key("NO"), 1}); });
+  cdxtest::expectError(kAccessDenied, "shared.cdx",
+                       [&] { index->addTag({"NEW", "x", "", false, false}, kFormat, {}); });
+  auto unsupported = CdxIndex::open(path_, false, [](const TagSpec&, bool& ok) {
+    ok = false;
+    return kFormat;
+  });
+  EXPECT_FALSE(unsupported->tag("NAME")->writable());
+  EXPECT_FALSE(unsupported->tag("NAME")->first().has_value());  // still readable
+}
+
+TEST_F(CdxShared, TwoProcessesUpdatingTogetherLoseNothing) {
+  cdx::Pager::setLockRetryMillis(5000);
+  auto work = [this](uint32_t base) {
+    auto index = open();
+    OrderStore& tag = *index->tag("NAME");
+    std::mt19937 rng(base);
+    for (uint32_t i = 0; i < 1500; ++i) {
+      index->beginUpdate();
+      tag.insert({key("K" + std::to_string(rng() % 700)), base + i});
+      index->endUpdate();
+      if (i % 5 == 4) tag.remove({key("absent"), 1});
+    }
+  };
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    int status = 0;
+    try {
+      work(100000);
+    } catch (...) {
+      status = 1;
+    }
+    ::_exit(status);
+  }
+  work(1);
+  int status = -1;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  auto index = open();
+  std::set<uint32_t> recnos;
+  for (const auto& e : cdxtest::walk(*index->tag("NAME"))) recnos.insert(e.recno);
+  EXPECT_EQ(recnos.size(), 3000u);
+  EXPECT_EQ(*recnos.begin(), 1u);
+  EXPECT_EQ(*recnos.rbegin(), 100000u + 1499u);
+  const auto problems = index->check();
+  EXPECT_TRUE(problems.empty()) << (problems.empty() ? "" : problems.front());
+}
+
+}  // namespace
+}  // namespace xbase
