@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "containers/code_names.h"
+#include "runtime/error_traps.h"
 #include "screens/browser_fixture.h"
 
 namespace {
@@ -104,10 +105,13 @@ TEST(BrowserList, OrderAndFiltersRebuildTheListWithoutShowingARow) {
   BrowserFixture f;
   addThree(f);
   auto browser = f.open();
+  child<QListWidget>(*browser, "BMindx")->setCurrentRow(2);
   click(*browser, "Option2");
   EXPECT_EQ(rowCodes(*browser), (std::vector<std::string>{"C#3", "C#1", "C#2"}));
+  EXPECT_EQ(currentRow(*browser), 3) << "the selected row number stays";
   choose(*browser, "pottypesx", 2);   // "Trough"
   EXPECT_EQ(rowCodes(*browser), (std::vector<std::string>{"C#1"}));
+  EXPECT_EQ(currentRow(*browser), 1) << "a row beyond the end becomes row 1";
   choose(*browser, "MATSx", 1);       // "Clay": no trough of clay
   EXPECT_EQ(rowCodes(*browser), (std::vector<std::string>{"None"}));
   click(*browser, "cmdAll");
@@ -253,6 +257,24 @@ TEST(BrowserClose, ReleasesTheProgramsVariablesAndClosesEveryTable) {
   EXPECT_FALSE(v.flag("tutison", true));
   EXPECT_FALSE(v.flag("getoutprog", true));
   EXPECT_FALSE(v.flag("pumasteropen", true));
+  EXPECT_TRUE(f.rt->data().aliases().empty());
+}
+
+TEST(BrowserGuard, AnErrorInAHandlerGoesToTheInstalledTrap) {
+  BrowserFixture f;
+  addThree(f);
+  auto browser = f.open();
+  std::vector<runtime::TrapInfo> trapped;
+  f.rt->traps().install([&](const runtime::TrapInfo& info) {
+    trapped.push_back(info);
+    return runtime::TrapAction::GoOn;
+  });
+  f.rt->data().close("pots");
+  click(*browser, "Option2");   // the list rebuild needs pots
+  ASSERT_EQ(trapped.size(), 1u);
+  EXPECT_EQ(trapped[0].number, 13);
+  EXPECT_EQ(trapped[0].program, "GA628/14");
+  click(*browser, "cmdClose");  // the close still releases and closes everything
   EXPECT_TRUE(f.rt->data().aliases().empty());
 }
 
