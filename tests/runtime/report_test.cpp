@@ -126,7 +126,8 @@ TEST_F(ReportTest, CursorIsWalkedFromTheTopInItsOrder) {
   xbase::Session session;
   xbase::WorkArea& cur = session.createCursor(
       "output28", {{"potcd", 'N', 5}, {"potde", 'C', 50}, {"cost", 'N', 7, 2}, {"notes", 'M'}});
-  for (int c : {30, 10, 20}) cur.append({{"potcd", Value(c)}, {"potde", Value("Pot " + std::to_string(c))}, {"cost", Value(c / 4.0)}});
+  for (int c : {30, 10, 20})
+    cur.append({{"potcd", Value(c)}, {"potde", Value("Pot " + std::to_string(c) + " \x80")}, {"cost", Value(c / 4.0)}});
   cur.indexOn(xbase::TagSpec{"potcd", "potcd", "", false, false});
   cur.goBottom();  // the report starts from the top whatever the pointer
   Layout l = registerLayout();
@@ -140,6 +141,7 @@ TEST_F(ReportTest, CursorIsWalkedFromTheTopInItsOrder) {
   EXPECT_LT(p10, p20);
   EXPECT_LT(p20, p30);
   EXPECT_NE(text.find("7.50"), std::string::npos) << "the field's two decimals: " << text;
+  EXPECT_NE(text.find("Pot 10 \u20ac"), std::string::npos) << "Windows-1252 text prints as its characters";
 }
 
 TEST_F(ReportTest, StretchingMemoPushesTheNextRowDownAndMovesWholeToTheNextPage) {
