@@ -293,6 +293,27 @@ TEST(BrowserFrame, ShadeOnlyWithTheWindowshadeVariable) {
   }
 }
 
+// GotFocus (window activation): the first one registers the form, every later
+// one lifts the shade.
+TEST(BrowserFrame, FirstGotFocusRegistersLaterOnesLiftTheShade) {
+  BrowserFixture f;
+  f.rt->vars().set("windowshade", xbase::Value(true));
+  auto browser = f.open();
+  auto activate = [&] {
+    QEvent e(QEvent::WindowActivate);
+    QApplication::sendEvent(browser.get(), &e);
+  };
+  browser->coverWithShade();
+  activate();
+  EXPECT_TRUE(browser->formLogged());
+  EXPECT_TRUE(browser->shadeOn()) << "the first GotFocus only registers";
+  activate();
+  EXPECT_FALSE(browser->shadeOn());
+  browser->coverWithShade();
+  activate();
+  EXPECT_FALSE(browser->shadeOn());
+}
+
 TEST(BrowserFrame, OtherLanguageAtStartAppendsTheEditionAndVersion) {
   struct Case { bool altlang; int oflag, eflag; bool switched; } cases[] = {
       {true, 3, 1, true}, {true, 0, 1, false}, {true, 3, 0, false}, {false, 3, 1, false}};
