@@ -1,0 +1,183 @@
+// The pot profile editor's checks, code allocation and writes; see pot_profile.h.
+#include "containers/pot_profile.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "containers/code_names.h"
+#include "schema/tables.h"
+
+namespace containers {
+namespace {
+
+// The work area of `table`, opened shared from `fipath` when it is not open
+// and closed again when this object goes away.
+class TableUse {
+ public:
+  TableUse(runtime::Runtime& rt, const char* table) : data_(rt.data()) {
+    if (!data_.used(table)) {
+      data_.use(schema::tablePath(rt.vars().str("fipath"), table), table, xbase::OpenMode::Shared);
+      opened_ = table;
+    }
+    area_ = &data_.area(table);
+  }
+  ~TableUse() {
+    if (!opened_.empty()) data_.close(opened_);
+  }
+  TableUse(const TableUse&) = delete;
+  TableUse& operator=(const TableUse&) = delete;
+  xbase::WorkArea& operator*() { return *area_; }
+  xbase::WorkArea* operator->() { return area_; }
+
+ private:
+  xbase::Session& data_;
+  xbase::WorkArea* area_ = nullptr;
+  std::string opened_;
+};
+
+// Deleted records hidden (or shown) for the length of one operation.
+struct DeletedSetting {
+  DeletedSetting(xbase::Session& s, bool hidden) : guard(s) { s.deleted = hidden; }
+  xbase::Session::SettingsGuard guard;
+};
+
+constexpr size_t kPotdeWidth = 50;
+
+std::vector<std::pair<std::string, xbase::Value>> fieldsOf(const PotValues& v) {
+  return {{"potTypeNo", xbase::Value(v.potTypeNo)}, {"potde", xbase::Value(v.potde)},
+          {"potsize", xbase::Value(v.potsize)},     {"cost", xbase::Value(v.cost)},
+          {"buydt", xbase::Value(v.buydt)},         {"notes", xbase::Value(v.notes)},
+          {"qty", xbase::Value(v.qty)},             {"frostproof", xbase::Value(v.frostproof)},
+          {"origincd", xbase::Value(v.origincd)},   {"suppliercd", xbase::Value(v.suppliercd)},
+          {"colour", xbase::Value(v.colour)},       {"matlcd", xbase::Value(v.matlcd)}};
+}
+
+long long code(const xbase::WorkArea& area, const char* field) { return std::llround(area.getNumber(field)); }
+
+xbase::Date dateOf(const xbase::Value& value) {
+  return value.type() == xbase::ValueType::Date ? value.date() : xbase::Date{};
+}
+
+}  // namespace
+
+PotValues readPot(const xbase::WorkArea& pots) {
+  PotValues v;
+  v.potTypeNo = code(pots, "potTypeNo");
+  v.potde = pots.getString("potde");
+  v.potsize = pots.getString("potsize");
+  v.cost = pots.getNumber("cost");
+  v.buydt = dateOf(pots.get("buydt"));
+  v.notes = pots.getString("notes");
+  v.qty = code(pots, "qty");
+  v.frostproof = rtrim(pots.getString("frostproof"));
+  v.origincd = code(pots, "origincd");
+  v.suppliercd = code(pots, "suppliercd");
+  v.colour = pots.getString("colour");
+  v.matlcd = code(pots, "matlcd");
+  return v;
+}
+
+std::optional<Refusal> checkProfile(runtime::Runtime& rt, EditMode mode, const PotValues& values,
+                                    const std::string& opotde, uint32_t recnum) {
+  const bool adding = mode == EditMode::Add;
+  if (values.potTypeNo == 0) return Refusal{"Selec a Container Type and try again", "Warning", CheckedField::Type};
+  if (rtrim(values.potde).empty())
+    return Refusal{adding ? "Container Description cannot be blank" : "Pot Description cannot be blank", "Warning",
+                   CheckedField::Description};
+  if (values.qty == 0) return Refusal{"Enter a quantity", "Warning", CheckedField::Quantity};
+  const bool test = adding || rtrim(values.potde) != rtrim(opotde);
+  if (test && descriptionExists(rt, values.potde, adding ? 0 : recnum))
+    return Refusal{"This Container Description already exists", adding ? "Warning:- Cannot Add" : "Warning",
+                   CheckedField::Description};
+  return std::nullopt;
+}
+
+bool descriptionExists(runtime::Runtime& rt, const std::string& potde, uint32_t except) {
+  TableUse pots(rt, "pots");
+  AreaPlace place(*pots);
+  DeletedSetting hidden(rt.data(), true);
+  const std::string wanted = rtrim(potde);
+  if (wanted.size() > kPotdeWidth) return false;   // no stored description is that long
+  pots->setOrder("potde");
+  if (!pots->seek(xbase::Value(padTo(wanted, kPotdeWidth)))) return false;
+  for (; !pots->eof() && rtrim(pots->getString("potde")) == wanted; pots->skip())
+    if (pots->recno() != except) return true;
+  return false;
+}
+
+long long nextPotcd(xbase::WorkArea& pots) {
+  if (pots.reccount() == 0) return 1;
+  AreaPlace place(pots);
+  DeletedSetting hidden(pots.session(), true);
+  pots.setOrder("potcd");
+  pots.goBottom();
+  return pots.eof() ? 1 : code(pots, "potcd") + 1;
+}
+
+long long addPot(runtime::Runtime& rt, const PotValues& values) {
+  TableUse pots(rt, "pots");
+  xbase::WorkArea::HeaderLock lock(*pots);
+  const long long potcd = nextPotcd(*pots);
+  auto fields = fieldsOf(values);
+  fields.insert(fields.begin() + 1, {"potcd", xbase::Value(potcd)});
+  pots->append(fields);
+  return potcd;
+}
+
+void changePot(runtime::Runtime& rt, uint32_t recnum, const PotValues& values) {
+  TableUse pots(rt, "pots");
+  pots->go(recnum);
+  pots->replace(fieldsOf(values));
+}
+
+void deletePot(runtime::Runtime& rt, uint32_t recnum) {
+  TableUse pots(rt, "pots");
+  TableUse events(rt, "spevents");
+  DeletedSetting shown(rt.data(), false);   // the container's deleted events are marked again
+  pots->go(recnum);
+  const long long potcd = code(*pots, "potcd");
+  {
+    AreaPlace place(*events);
+    events->setOrder("potcd");
+    if (events->seek(xbase::Value(potcd)))
+      for (; !events->eof() && code(*events, "potcd") == potcd; events->skip()) events->deleteRecord();
+  }
+  pots->go(recnum);
+  pots->deleteRecord();
+}
+
+EventCount countEvents(runtime::Runtime& rt, long long potcd) {
+  TableUse events(rt, "spevents");
+  AreaPlace place(*events);
+  DeletedSetting hidden(rt.data(), true);
+  EventCount out;
+  events->setOrder("potcd");
+  if (!events->seek(xbase::Value(potcd))) return out;
+  for (; !events->eof() && code(*events, "potcd") == potcd; events->skip()) {
+    ++out.count;
+    if (dateOf(events->get("outdate")).empty()) out.inUse = true;
+  }
+  return out;
+}
+
+std::string eventCountText(int count) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%5d", count);
+  return buffer;
+}
+
+std::string supplierName(runtime::Runtime& rt, long long supplierCD) {
+  if (supplierCD == 0) return {};
+  TableUse gardener(rt, "gardener");
+  AreaPlace place(*gardener);
+  DeletedSetting hidden(rt.data(), true);
+  gardener->setOrder("grno");
+  if (!gardener->seek(xbase::Value(supplierCD))) return "ERROR: Not found in GARDENER";
+  const std::string first = gardener->getString("firstname"), sur = gardener->getString("surname");
+  std::string name;
+  if (!rtrim(first).empty()) name += first;
+  if (!rtrim(sur).empty()) name += sur;
+  return name;
+}
+
+}  // namespace containers
