@@ -196,6 +196,8 @@ void GA628S01::load() {
   v.set("supplierCD", xbase::Value(0));
   v.set("progname", xbase::Value("GA628"));
   v.set("lastpath", xbase::Value(""));
+  // 3. The general error trap (`errtrapa`) is installed here once the
+  //    error-trapping library exists; until then the run-time's own trap serves.
   // 4. Tables and the program's session variables.
   const std::string fipath = v.str("fipath");
   auto open = [&](const std::string& dir, const char* table) {
@@ -220,7 +222,6 @@ void GA628S01::init() {
   v.set("goscreen1", xbase::Value(false));
   // 2, 3. The version check; it marks the caption and sets progname to "GA628/14".
   gaprocs::ProgramVersion program{"GA628", kFversion, kPversion};
-  v.set("progname", xbase::Value(program.code));
   setWindowTitle(runtime::toQt(gaprocs::startupVersionCheck(r, kCaption, program)));
   // 4. The lists, with the first container shown.
   setProperty("pathrecno", static_cast<qlonglong>(containers::kInitNo));
@@ -232,6 +233,8 @@ void GA628S01::init() {
   order_->button(1)->setChecked(true);
   fillBm();
   showRow(1);
+  // The photo and history panels, the drive table (step 6) and tutorial
+  // priming (step 7) join Init with their own screens.
   // 5. The database level.
   v.set("dbversion", xbase::Value(r.data().area("specdata").hasField("HYBRIDSP") ? 3 : 2));
   // 8. The frame's end of Init.
