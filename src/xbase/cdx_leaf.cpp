@@ -123,6 +123,11 @@ Node decodeNode(const uint8_t* page, int keyLength, char pad) {
                                      : decodeInterior(page, keyLength);
 }
 
+Node decodeNode(const uint8_t* data, size_t size, int keyLength, char pad) {
+  if (size != kPageSize) throw Corrupt("a node page is 512 bytes, not " + std::to_string(size));
+  return decodeNode(data, keyLength, pad);
+}
+
 bool leafFits(const std::vector<IndexEntry>& entries, size_t begin, size_t end, int keyLength,
               char pad) {
   uint32_t maxRecno = 0;

@@ -54,6 +54,8 @@ LeafGeometry leafGeometry(int keyLength, uint32_t maxRecno);
 // `pad`. Throws Corrupt when counts, masks, geometry or key runs do not fit the page;
 // never reads outside the 512 bytes. Pointers are not checked against the file here.
 Node decodeNode(const uint8_t* page, int keyLength, char pad);
+// The same for a buffer of any size (fuzzers, tools): anything but 512 bytes is Corrupt.
+Node decodeNode(const uint8_t* data, size_t size, int keyLength, char pad);
 
 // Encodes a leaf. Throws Corrupt if the entries do not fit (use leafFits first).
 Page encodeLeaf(const Node& node, int keyLength, char pad);

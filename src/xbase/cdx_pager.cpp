@@ -16,7 +16,8 @@ namespace xbase::cdx {
 namespace {
 
 int lockRetryMillis = 1000;
-constexpr size_t kMaxCachedPages = 16384;
+constexpr size_t kMaxCachedPages = 1024;    // header pages
+constexpr size_t kMaxCachedNodes = 65536;   // decoded nodes (about 25 MB of short keys)
 
 }  // namespace
 
@@ -64,12 +65,14 @@ void Pager::dropCaches() {
   nodes_.clear();
 }
 
-void Pager::refresh() {
+void Pager::refresh(bool forWrite) {
   uint8_t head[16];
-  struct stat st {};
-  if (::fstat(fd_, &st) != 0) throw Error(kReadError, "Error reading file " + path_);
-  size_ = uint32_t(st.st_size);
-  reserved_ = size_;
+  if (forWrite) {  // another process may have appended pages: allocation needs the true end
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) throw Error(kReadError, "Error reading file " + path_);
+    size_ = uint32_t(st.st_size);
+    reserved_ = size_;
+  }
   if (size_ < 16) throw Corrupt("file is shorter than its header");
   readAt(0, head, sizeof head);
   const uint32_t c = get32be(head + hdr::kCounter);
@@ -83,7 +86,7 @@ void Pager::beginRead() {
   if (readDepth_ == 0 && writeDepth_ == 0) {
     lock(F_RDLCK);
     try {
-      refresh();
+      refresh(false);
     } catch (...) {
       unlock();
       throw;
@@ -101,7 +104,7 @@ void Pager::beginWrite() {
   if (writeDepth_ == 0) {
     lock(F_WRLCK);  // upgrades a read lock held by this description
     try {
-      refresh();
+      refresh(true);
     } catch (...) {
       if (readDepth_ > 0) lock(F_RDLCK); else unlock();
       throw;
@@ -147,10 +150,7 @@ void Pager::readAt(uint32_t offset, uint8_t* out, size_t size) {
   }
 }
 
-uint32_t Pager::fileSize() { return std::max(size_, reserved_); }
-
-const Page& Pager::page(uint32_t offset) {
-  if (auto it = pages_.find(offset); it != pages_.end()) return it->second;
+void Pager::checkBounds(uint32_t offset) {
   if (offset % kPageSize != 0) throw Corrupt("page pointer " + std::to_string(offset) + " is not aligned");
   if (uint64_t(offset) + kPageSize > size_) {
     struct stat st {};
@@ -158,7 +158,14 @@ const Page& Pager::page(uint32_t offset) {
     if (uint64_t(offset) + kPageSize > size_)
       throw Corrupt("page pointer " + std::to_string(offset) + " is outside the file");
   }
-  if (pages_.size() >= kMaxCachedPages) dropCaches();
+}
+
+uint32_t Pager::fileSize() { return std::max(size_, reserved_); }
+
+const Page& Pager::page(uint32_t offset) {
+  if (auto it = pages_.find(offset); it != pages_.end()) return it->second;
+  checkBounds(offset);
+  if (pages_.size() >= kMaxCachedPages) pages_.clear();
   Page p;
   readAt(offset, p.data(), p.size());
   return pages_.emplace(offset, p).first->second;
@@ -167,9 +174,15 @@ const Page& Pager::page(uint32_t offset) {
 std::shared_ptr<const Node> Pager::node(uint32_t offset, int keyLength, char pad) {
   if (auto it = nodes_.find(offset); it != nodes_.end()) return it->second;
   if (offset < 2 * kPageSize) throw Corrupt("node pointer " + std::to_string(offset) + " points into the file header");
-  const Page& p = page(offset);
+  Page p;
+  if (auto it = pages_.find(offset); it != pages_.end()) {
+    p = it->second;
+  } else {
+    checkBounds(offset);
+    readAt(offset, p.data(), p.size());
+  }
   auto decoded = std::make_shared<const Node>(decodeNode(p.data(), keyLength, pad));
-  if (nodes_.size() >= kMaxCachedPages) nodes_.clear();
+  if (nodes_.size() >= kMaxCachedNodes) nodes_.clear();
   nodes_[offset] = decoded;
   return decoded;
 }
@@ -185,8 +198,7 @@ void Pager::write(uint32_t offset, const Page& p) {
   dirty_ = true;
   size_ = std::max(size_, uint32_t(offset + kPageSize));
   nodes_.erase(offset);
-  if (pages_.size() >= kMaxCachedPages) dropCaches();
-  pages_[offset] = p;
+  if (auto it = pages_.find(offset); it != pages_.end()) it->second = p;  // header pages
 }
 
 void Pager::writeNode(uint32_t offset, const Node& n, int keyLength, char pad) {

@@ -36,7 +36,8 @@ class Pager {
   void beginWrite();  // error 1705 on a read-only file
   void endWrite();
 
-  // A raw page (cached). Throws Corrupt for an offset outside the file.
+  // A raw page (cached; meant for header pages). Throws Corrupt for an offset outside the
+  // file. The reference is valid until the next call on this pager.
   const Page& page(uint32_t offset);
   // A decoded node (cached). Throws Corrupt for a bad page.
   std::shared_ptr<const Node> node(uint32_t offset, int keyLength, char pad);
@@ -56,7 +57,8 @@ class Pager {
  private:
   void lock(short type);
   void unlock();
-  void refresh();
+  void refresh(bool forWrite);
+  void checkBounds(uint32_t offset);
   void readAt(uint32_t offset, uint8_t* out, size_t size);
   void dropCaches();
 

@@ -68,7 +68,9 @@ TEST(CdxSamples, EveryTagWalksInThePerlOrder) {
     std::vector<DumpLine> ours;
     for (const auto& e : forward) ours.push_back({printKey(e.key, tag->format()), e.recno});
     EXPECT_EQ(ours, cdxtest::indexDump(kSamples + s.file, s.tag, s.dumpType));
-    if (s.entries) EXPECT_EQ(forward.size(), s.entries);
+    if (s.entries) {
+      EXPECT_EQ(forward.size(), s.entries);
+    }
     EXPECT_TRUE(index->check().empty());
   }
 }
