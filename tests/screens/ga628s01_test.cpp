@@ -71,6 +71,22 @@ TEST(BrowserStart, CaptionCarriesTheProgramVersionAndMarksAnIncompatibleDatabase
   }
 }
 
+TEST(BrowserStart, ADatabaseFolderWithoutItsTablesEndsTheRunThroughTheTrap) {
+  BrowserFixture f;
+  testsupport::TempDir empty;
+  f.rt->vars().set("fipath", xbase::Value(empty.path() + "/"));
+  std::vector<int> trapped;
+  f.rt->traps().install([&](const runtime::TrapInfo& info) {
+    trapped.push_back(info.number);
+    return runtime::TrapAction::GoOn;
+  });
+  screens::GA628S01 browser(f.rt.rt());
+  EXPECT_FALSE(browser.start());
+  EXPECT_EQ(trapped, (std::vector<int>{1}));   // plants: file does not exist
+  EXPECT_TRUE(f.rt->data().aliases().empty());
+  EXPECT_FALSE(f.rt->vars().flag("getoutprog", true));
+}
+
 TEST(BrowserStart, EmptyTableShowsNoneAndTheButtonsThatNeedAContainerDoNothing) {
   BrowserFixture f;
   auto browser = f.open();
