@@ -1,0 +1,194 @@
+// CDX tags under load, each against a baseline measured in the same run:
+//   seeking 100,000 random keys in a 1,000,000-record tag  vs  binary search
+//     of the same keys in a sorted array in memory;
+//   appending 100,000 records to a table with three tags  vs  with none;
+//   a full reindex of 1,000,000 records  vs  sorting the same keys in memory.
+// Prints a ratio table at the end. Not run by the tests.
+//
+//   bench_cdx            (BENCH_RECORDS=N for a smaller table, BENCH_DIR=folder
+//                         to keep the generated files between runs)
+//
+// Table: KEY C(10) (random letters), NUM N(10,0), DT D; written byte by byte.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "bench_ratios.h"
+#include "xbase/session.h"
+
+namespace {
+
+constexpr long kSeeks = 100000;
+constexpr long kAppends = 100000;
+
+struct Data {
+  std::string dir, dbf;
+  std::vector<std::string> keys;   // per record, recno - 1
+  std::vector<std::string> probes; // kSeeks keys to look up
+};
+
+void putLe(char* p, uint32_t v, int n) {
+  for (int i = 0; i < n; ++i) p[i] = static_cast<char>(v >> (8 * i));
+}
+
+std::string dateText(long i) {
+  char b[9];
+  std::snprintf(b, sizeof b, "%04ld%02ld%02ld", 1990 + i % 35, 1 + i % 12, 1 + i % 28);
+  return b;
+}
+
+Data makeData() {
+  Data d;
+  d.dir = benchratios::workDir("bench_cdx");
+  d.dbf = d.dir + "/keys.dbf";
+  long n = benchratios::recordCount(1000000);
+  std::mt19937_64 rng(20261220);
+  std::uniform_int_distribution<int> letter(0, 25);
+  d.keys.resize(static_cast<size_t>(n));
+  for (auto& k : d.keys) {
+    k.resize(10);
+    for (char& c : k) c = static_cast<char>('A' + letter(rng));
+  }
+  std::uniform_int_distribution<long> pick(0, n - 1);
+  for (long i = 0; i < kSeeks; ++i) d.probes.push_back(d.keys[static_cast<size_t>(pick(rng))]);
+  if (std::filesystem::exists(d.dbf)) return d;  // kept from an earlier run (same seed)
+
+  const int recordLength = 1 + 10 + 10 + 8, headerLength = 32 + 32 * 3 + 1 + 263;
+  std::string header(headerLength, '\0');
+  header[0] = 0x30; header[1] = 26; header[2] = 12; header[3] = 20;
+  putLe(&header[4], static_cast<uint32_t>(n), 4);
+  putLe(&header[8], headerLength, 2);
+  putLe(&header[10], recordLength, 2);
+  header[29] = 0x03;
+  struct Field { const char* name; char type; int len; };
+  const Field fields[] = {{"KEY", 'C', 10}, {"NUM", 'N', 10}, {"DT", 'D', 8}};
+  int offset = 1;
+  for (int i = 0; i < 3; ++i) {
+    char* f = &header[32 + 32 * i];
+    std::memcpy(f, fields[i].name, std::strlen(fields[i].name));
+    f[11] = fields[i].type;
+    putLe(f + 12, offset, 4);
+    f[16] = static_cast<char>(fields[i].len);
+    offset += fields[i].len;
+  }
+  header[32 + 32 * 3] = 0x0D;
+  std::ofstream out(d.dbf, std::ios::binary | std::ios::trunc);
+  out.write(header.data(), headerLength);
+  std::string rec(recordLength, ' ');
+  for (long i = 0; i < n; ++i) {
+    char num[11];
+    std::snprintf(num, sizeof num, "%10ld", (i * 7919) % 1000003);
+    std::memcpy(&rec[1], d.keys[static_cast<size_t>(i)].data(), 10);
+    std::memcpy(&rec[11], num, 10);
+    std::memcpy(&rec[21], dateText(i).data(), 8);
+    out.write(rec.data(), recordLength);
+  }
+  out.put('\x1A');
+  out.close();
+  xbase::Session s;  // the tag the seeks use (built once, not timed here)
+  s.use(d.dbf, "keys", xbase::OpenMode::Exclusive).indexOn({"KEY", "KEY"});
+  return d;
+}
+
+const Data& data() {
+  static Data d = makeData();
+  return d;
+}
+
+void SeekTag(benchmark::State& state) {
+  xbase::Session s;
+  xbase::WorkArea& t = s.use(data().dbf, "keys", xbase::OpenMode::ReadOnly);
+  t.setOrder("KEY");
+  for (auto _ : state) {
+    long found = 0;
+    for (const auto& k : data().probes) found += t.seek(xbase::Value(k));
+    if (found != kSeeks) state.SkipWithError("a key was not found");
+  }
+  state.counters["seeks"] = kSeeks;
+}
+
+void SeekSortedArray(benchmark::State& state) {
+  std::vector<std::string> sorted = data().keys;
+  std::sort(sorted.begin(), sorted.end());
+  for (auto _ : state) {
+    long found = 0;
+    for (const auto& k : data().probes) {
+      auto it = std::lower_bound(sorted.begin(), sorted.end(), k);
+      found += it != sorted.end() && *it == k;
+    }
+    benchmark::DoNotOptimize(found);
+  }
+}
+
+void appendRecords(benchmark::State& state, const std::vector<xbase::TagSpec>& tags) {
+  int run = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::string path = data().dir + "/append_" + std::to_string(tags.size()) + "_" + std::to_string(run++) + ".dbf";
+    for (const char* ext : {".dbf", ".cdx"})
+      std::filesystem::remove(path.substr(0, path.size() - 4) + ext);
+    xbase::TableSpec spec;
+    spec.fields = {{"KEY", 'C', 10}, {"NUM", 'N', 10}, {"DT", 'D'}};
+    spec.tags = tags;
+    {
+      xbase::Session s;
+      xbase::WorkArea& t = s.create(path, spec);
+      state.ResumeTiming();
+      for (long i = 0; i < kAppends; ++i)
+        t.append({{"KEY", xbase::Value(data().keys[static_cast<size_t>(i % data().keys.size())])},
+                  {"NUM", xbase::Value(static_cast<double>(i))},
+                  {"DT", xbase::Value(xbase::Date::fromDtos(dateText(i)))}});
+      state.PauseTiming();
+    }
+    for (const char* ext : {".dbf", ".cdx"})
+      std::filesystem::remove(path.substr(0, path.size() - 4) + ext);
+    state.ResumeTiming();
+  }
+  state.counters["appends"] = kAppends;
+}
+
+void AppendNoTags(benchmark::State& state) { appendRecords(state, {}); }
+void AppendThreeTags(benchmark::State& state) {
+  appendRecords(state, {{"KEY", "KEY"}, {"NUM", "NUM"}, {"DT", "DTOS(DT)"}});
+}
+
+void Reindex(benchmark::State& state) {
+  xbase::Session s;
+  xbase::WorkArea& t = s.use(data().dbf, "keys", xbase::OpenMode::Exclusive);
+  for (auto _ : state) t.reindex();
+  state.counters["records"] = static_cast<double>(data().keys.size());
+}
+
+void SortKeysInMemory(benchmark::State& state) {
+  for (auto _ : state) {
+    std::vector<std::pair<std::string, uint32_t>> entries;
+    entries.reserve(data().keys.size());
+    for (size_t i = 0; i < data().keys.size(); ++i) entries.emplace_back(data().keys[i], static_cast<uint32_t>(i + 1));
+    std::sort(entries.begin(), entries.end());
+    benchmark::DoNotOptimize(entries.data());
+  }
+}
+
+BENCHMARK(SeekSortedArray)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(SeekTag)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(AppendNoTags)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(AppendThreeTags)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(SortKeysInMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(Reindex)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  std::printf("table: %s (%zu records)\n", data().dbf.c_str(), data().keys.size());
+  benchratios::Reporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.printRatios({"SeekTag"}, {"SeekSortedArray"});
+  reporter.printRatios({"AppendThreeTags"}, {"AppendNoTags"});
+  reporter.printRatios({"Reindex"}, {"SortKeysInMemory"});
+  benchmark::Shutdown();
+}

@@ -1,0 +1,80 @@
+// Shared by the benchmark programs: a reporter that keeps every benchmark's
+// time per iteration and, after the run, prints how each measured case
+// compares with the baselines measured in the same run, and a helper that
+// times an external program (the peers, the xbase tool) with its output
+// thrown away.
+#pragma once
+
+#include <benchmark/benchmark.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace benchratios {
+
+class Reporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const auto& r : runs)
+      if (!r.error_occurred && r.iterations > 0)
+        seconds_[r.run_name.function_name] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+    ConsoleReporter::ReportRuns(runs);
+  }
+  // Prints "case / baseline" for every pair both measured.
+  void printRatios(const std::vector<std::string>& cases, const std::vector<std::string>& baselines) const {
+    std::printf("\n%-28s", "ratio (time / baseline)");
+    for (const auto& b : baselines) std::printf(" %16s", b.c_str());
+    std::printf("\n");
+    for (const auto& c : cases) {
+      auto ci = seconds_.find(c);
+      if (ci == seconds_.end()) continue;
+      std::printf("%-28s", c.c_str());
+      for (const auto& b : baselines) {
+        auto bi = seconds_.find(b);
+        if (bi == seconds_.end() || bi->second <= 0) std::printf(" %16s", "-");
+        else std::printf(" %15.2fx", ci->second / bi->second);
+      }
+      std::printf("\n");
+    }
+  }
+
+ private:
+  std::map<std::string, double> seconds_;
+};
+
+// Runs a shell command line; marks the benchmark failed when it does not exit 0.
+inline void runCommand(benchmark::State& state, const std::string& command) {
+  int status = std::system((command + " >/dev/null").c_str());
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError(("failed: " + command).c_str());
+}
+
+inline std::string quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+// A folder for the generated files (never in the source tree): $BENCH_DIR or
+// a fresh folder under the temporary directory, kept between runs when given.
+inline std::string workDir(const char* name) {
+  if (const char* d = std::getenv("BENCH_DIR")) {
+    std::filesystem::create_directories(d);
+    return d;
+  }
+  std::string base = std::filesystem::temp_directory_path() / (std::string(name) + "_XXXXXX");
+  std::vector<char> tmpl(base.begin(), base.end());
+  tmpl.push_back('\0');
+  return mkdtemp(tmpl.data());
+}
+
+inline long recordCount(long fallback) {
+  const char* n = std::getenv("BENCH_RECORDS");
+  return n ? std::atol(n) : fallback;
+}
+
+}  // namespace benchratios

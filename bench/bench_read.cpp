@@ -1,0 +1,169 @@
+// Reading a 1,000,000-record table with a memo field: the engine decoding three
+// fields of every record, and `xbase dump --csv` of it, against a raw
+// sequential read of the same two files, python3-dbfread and pgdbf, all timed
+// in the same run. Prints a ratio table at the end. Not run by the tests.
+//
+//   bench_read                       (BENCH_RECORDS=N for a smaller table,
+//                                     BENCH_DIR=folder to keep the files)
+//
+// Table: CODE N(8,0), NAME C(30), BORN D, QTY N(10,2), NOTES M; one memo of
+// about 45 bytes per record (one 64-byte block). Written byte by byte here, so
+// the fixture does not depend on the writer under test.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <fstream>
+
+#include "bench_ratios.h"
+#include "xbase/session.h"
+
+namespace {
+
+struct Files {
+  std::string dir, dbf, fpt;
+  long records = 0;
+};
+
+void putLe(char* p, uint32_t v, int n) {
+  for (int i = 0; i < n; ++i) p[i] = static_cast<char>(v >> (8 * i));
+}
+
+Files makeFiles() {
+  Files f;
+  f.dir = benchratios::workDir("bench_read");
+  f.dbf = f.dir + "/plants.dbf";
+  f.fpt = f.dir + "/plants.fpt";
+  f.records = benchratios::recordCount(1000000);
+  if (std::ifstream(f.dbf).good() && std::ifstream(f.fpt).good()) {
+    std::ifstream in(f.dbf, std::ios::binary);
+    char h[8];
+    in.read(h, 8);
+    uint32_t n;
+    std::memcpy(&n, h + 4, 4);
+    if (n == static_cast<uint32_t>(f.records)) return f;
+  }
+  struct Field { const char* name; char type; int len, dec; };
+  const Field fields[] = {{"CODE", 'N', 8, 0}, {"NAME", 'C', 30, 0}, {"BORN", 'D', 8, 0}, {"QTY", 'N', 10, 2}, {"NOTES", 'M', 4, 0}};
+  const int nf = 5, recordLength = 61, headerLength = 32 + 32 * nf + 1 + 263;
+  std::string header(headerLength, '\0');
+  header[0] = 0x30; header[1] = 26; header[2] = 12; header[3] = 20;
+  putLe(&header[4], static_cast<uint32_t>(f.records), 4);
+  putLe(&header[8], headerLength, 2);
+  putLe(&header[10], recordLength, 2);
+  header[28] = 0x02;
+  header[29] = 0x03;
+  int offset = 1;
+  for (int i = 0; i < nf; ++i) {
+    char* d = &header[32 + 32 * i];
+    std::memcpy(d, fields[i].name, std::strlen(fields[i].name));
+    d[11] = fields[i].type;
+    putLe(d + 12, offset, 4);
+    d[16] = static_cast<char>(fields[i].len);
+    d[17] = static_cast<char>(fields[i].dec);
+    offset += fields[i].len;
+  }
+  header[32 + 32 * nf] = 0x0D;
+  std::ofstream dbf(f.dbf, std::ios::binary | std::ios::trunc), fpt(f.fpt, std::ios::binary | std::ios::trunc);
+  dbf.write(header.data(), headerLength);
+  std::string memoHeader(512, '\0');
+  uint32_t next = 8 + static_cast<uint32_t>(f.records);
+  memoHeader[0] = static_cast<char>(next >> 24); memoHeader[1] = static_cast<char>(next >> 16);
+  memoHeader[2] = static_cast<char>(next >> 8); memoHeader[3] = static_cast<char>(next);
+  memoHeader[7] = 64;
+  fpt.write(memoHeader.data(), 512);
+  std::string rec(recordLength, ' '), block(64, '\0');
+  for (long r = 1; r <= f.records; ++r) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%8ld%-30.30s%04ld%02ld%02ld%10.2f", r, ("Plant number " + std::to_string(r)).c_str(),
+                  1990 + r % 30, 1 + r % 12, 1 + r % 28, (r % 100000) / 100.0);
+    std::memcpy(&rec[1], buf, 56);
+    putLe(&rec[57], static_cast<uint32_t>(7 + r), 4);
+    dbf.write(rec.data(), recordLength);
+    int n = std::snprintf(buf, sizeof buf, "Notes for plant %ld: repotted in spring.", r);
+    std::fill(block.begin(), block.end(), '\0');
+    block[3] = 1;
+    block[6] = static_cast<char>(n >> 8);
+    block[7] = static_cast<char>(n);
+    std::memcpy(&block[8], buf, static_cast<size_t>(n));
+    fpt.write(block.data(), 64);
+  }
+  dbf.put('\x1A');
+  return f;
+}
+
+const Files& files() {
+  static Files f = makeFiles();
+  return f;
+}
+
+void RawRead(benchmark::State& state) {
+  std::vector<char> buf(1 << 20);
+  for (auto _ : state) {
+    uint64_t sum = 0;
+    for (const std::string* p : {&files().dbf, &files().fpt}) {
+      FILE* in = std::fopen(p->c_str(), "rb");
+      size_t n;
+      while ((n = std::fread(buf.data(), 1, buf.size(), in)) > 0)
+        for (size_t i = 0; i < n; i += 64) sum += static_cast<unsigned char>(buf[i]);
+      std::fclose(in);
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+}
+
+void EngineRead(benchmark::State& state) {
+  for (auto _ : state) {
+    xbase::Session s;
+    xbase::WorkArea& t = s.use(files().dbf, "plants", xbase::OpenMode::ReadOnly);
+    int code = t.fieldIndex("CODE"), name = t.fieldIndex("NAME"), notes = t.fieldIndex("NOTES");
+    double total = 0;
+    size_t text = 0;
+    long records = 0;
+    for (t.goTop(); !t.eof(); t.skip()) {
+      total += t.get(code).number();
+      text += t.get(name).character().size() + t.get(notes).character().size();
+      ++records;
+    }
+    if (records != files().records) state.SkipWithError("wrong record count");
+    benchmark::DoNotOptimize(total);
+    benchmark::DoNotOptimize(text);
+  }
+  state.counters["records"] = static_cast<double>(files().records);
+}
+
+void XbaseDumpCsv(benchmark::State& state) {
+  for (auto _ : state) benchratios::runCommand(state, std::string(XBASE_TOOL) + " dump --csv " + benchratios::quote(files().dbf));
+}
+
+void PeerDbfread(benchmark::State& state) {
+  std::string script = files().dir + "/read.py";
+  std::ofstream(script) << "import sys, dbfread\nn = 0\n"
+                           "for r in dbfread.DBF(sys.argv[1], load=False):\n"
+                           "    n += len(r['NAME']) + len(r['NOTES']) + int(r['CODE'])\n"
+                           "print(n)\n";
+  for (auto _ : state)
+    benchratios::runCommand(state, "/usr/bin/python3 " + benchratios::quote(script) + " " + benchratios::quote(files().dbf));
+}
+
+void PeerPgdbf(benchmark::State& state) {
+  for (auto _ : state)
+    benchratios::runCommand(state, "pgdbf -m " + benchratios::quote(files().fpt) + " " + benchratios::quote(files().dbf));
+}
+
+BENCHMARK(RawRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(EngineRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(XbaseDumpCsv)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(PeerDbfread)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(PeerPgdbf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  std::printf("table: %s (%ld records)\n", files().dbf.c_str(), files().records);
+  benchratios::Reporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.printRatios({"EngineRead", "XbaseDumpCsv", "PeerDbfread", "PeerPgdbf"},
+                       {"RawRead", "PeerDbfread", "PeerPgdbf"});
+  benchmark::Shutdown();
+}
