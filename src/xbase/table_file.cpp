@@ -128,6 +128,8 @@ void TableFile::readStructure() {
     // Old writers truncate long names to 10 characters and can repeat one; the first wins lookups.
     if (!names.insert(upperAscii(f.name)).second) warnings_.push_back(where + " repeats the field name " + f.name);
     offset += d.length;
+    if ((d.flags & dbf::kFieldAutoInc) && d.type == 'I' && !f.system)
+      autoIncrements_.push_back({static_cast<int>(allFields_.size()), dbf::kHeaderSize + pos});
     allFields_.push_back(f);
     pos += dbf::kDescriptorSize;
   }
@@ -156,6 +158,7 @@ void TableFile::readStructure() {
     varBit_.push_back((f.type == 'V' || f.type == 'Q') ? nullBits++ : -1);
     nullBit_.push_back(f.nullable ? nullBits++ : -1);
   }
+  for (auto& a : autoIncrements_) a.field = fieldIndex(allFields_[a.field].name);
   if (nullBits > 0 && nullBits > nullFlagsWidth_ * 8)
     notATable("it has " + std::to_string(nullBits) + " null flags but no room for them in _NullFlags");
 
@@ -316,6 +319,8 @@ std::shared_ptr<TableFile> TableFile::createInMemory(const std::string& name, co
   return t;
 }
 
+uint32_t TableFile::memoBlockSize() const { return memo_ ? memo_->blockSize() : 0; }
+
 int TableFile::fieldIndex(const std::string& name) const {
   for (size_t i = 0; i < fields_.size(); ++i)
     if (equalsIgnoringCase(fields_[i].name, name)) return static_cast<int>(i);
@@ -384,11 +389,22 @@ uint32_t TableFile::append(const std::string& record) {
                                  " records");
   uint64_t at = header_.headerLength + uint64_t(n) * header_.recordLength;
   std::string bytes = record;
+  for (const auto& a : autoIncrements_) {
+    // The next value and step live in the descriptor, shared by every user: read under the header lock.
+    uint8_t d[5];
+    if (!dbf_->readExact(a.descriptorOffset + 19, d, sizeof d)) notATable("an autoincrement descriptor cannot be read");
+    uint32_t next = dbf::getU32(d);
+    uint8_t step = d[4] ? d[4] : 1;
+    encode(bytes, a.field, Value(static_cast<double>(static_cast<int32_t>(next))));
+    dbf::putU32(d, next + step);
+    dbf_->writeAt(a.descriptorOffset + 19, d, 4);
+  }
+  const std::string written = bytes;
   bytes.push_back(static_cast<char>(dbf::kEofMark));
   dbf_->writeAt(at, bytes.data(), bytes.size());
   writeHeaderCount(n + 1);
   lastCount_ = n + 1;
-  updateTags(n + 1, nullptr, &record);
+  updateTags(n + 1, nullptr, &written);
   return n + 1;
 }
 

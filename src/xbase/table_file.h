@@ -69,6 +69,9 @@ class TableFile {
   const std::string& name() const { return name_; }         // for messages
   const std::string& memoPath() const { return memoPath_; }  // "" when none
   const std::string& indexPath() const { return indexPath_; }  // "" when none
+  uint32_t memoBlockSize() const;                           // 0 when there is no memo file
+  // Autoincrement fields (flag 0x08) get the descriptor's next value on every append.
+  bool hasAutoIncrement() const { return !autoIncrements_.empty(); }
   bool inMemory() const { return inMemory_; }
   bool readOnly() const { return readOnly_; }
   bool exclusive() const { return exclusive_; }
@@ -182,6 +185,11 @@ class TableFile {
   std::vector<FieldInfo> fields_, allFields_;
   std::vector<int> nullBit_;      // per fields() entry: bit in _NullFlags, -1 none
   std::vector<int> varBit_;       // per fields() entry: varlength bit, -1 none
+  struct AutoIncrement {
+    int field;                    // index into fields()
+    uint64_t descriptorOffset;    // file offset of the field's descriptor
+  };
+  std::vector<AutoIncrement> autoIncrements_;
   int nullFlagsOffset_ = -1;      // record offset of _NullFlags (after the deleted flag)
   int nullFlagsWidth_ = 0;
   std::vector<std::string> warnings_;

@@ -149,6 +149,19 @@ TEST(SampleRecords, MemoAndIndexFilesAreFoundIgnoringCase) {
   EXPECT_TRUE(calls->check().empty());
 }
 
+TEST(SampleRecords, AppendTakesTheAutoincrementValue) {
+  testsupport::TempDir dir;
+  dir.copyIn(kSamples + "/dbase_31.dbf");
+  for (int round = 0; round < 2; ++round) {  // the next value is kept in the file
+    Session s;
+    WorkArea& t = s.use(dir.file("dbase_31.dbf"), "", OpenOptions{.withoutIndex = true});
+    ASSERT_TRUE(t.file().hasAutoIncrement());
+    t.append({{"PRODUCTNAM", Value("Rooibos")}});
+    EXPECT_EQ(t.getNumber("PRODUCTID"), 78 + round);
+    EXPECT_EQ(t.recno(), 78u + round);
+  }
+}
+
 TEST(SampleRecords, MissingStructuralIndexIsError1707) {
   Session s;
   try {
