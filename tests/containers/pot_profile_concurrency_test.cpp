@@ -1,0 +1,86 @@
+// Two workstations adding containers at once: separate processes (fork), each
+// with its own run-time and its own open files, released together, append
+// profiles through addPot. Every container code must be taken once only.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "containers/code_names.h"
+#include "containers/pot_profile.h"
+#include "containers/pots_fixture.h"
+#include "runtime/scripted_messages.h"
+
+namespace {
+
+constexpr int kWorkers = 3;
+constexpr int kAddsEach = 40;
+
+// The body of one worker process; returns its exit code.
+int addContainers(const std::string& fipath, int worker, int startPipe) {
+  char go;
+  if (::read(startPipe, &go, 1) != 0) return 3;   // released when the parent closes its end
+  try {
+    runtime::Runtime rt(std::make_unique<runtime::ScriptedMessages>());
+    rt.vars().set("fipath", xbase::Value(fipath));
+    rt.data().use(schema::tablePath(fipath, "pots"), "pots");
+    rt.data().deleted = true;
+    for (int i = 0; i < kAddsEach; ++i) {
+      containers::PotValues v;
+      v.potTypeNo = 1;
+      v.qty = 1;
+      v.potde = "Worker " + std::to_string(worker) + " pot " + std::to_string(i);
+      containers::addPot(rt, v);
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "worker %d: %s\n", worker, e.what());
+    return 1;
+  }
+  return 0;
+}
+
+TEST(PotProfileConcurrency, ProcessesAddingAtOnceNeverShareACode) {
+  testsupport::PotsFixture db;
+  const std::string fipath = db.db.path() + "/";
+  db.addPot({.potcd = 1, .potTypeNo = 1, .potde = "Already there"});
+  db.rt->data().closeAll();
+
+  int pipeEnds[2];
+  ASSERT_EQ(::pipe(pipeEnds), 0);
+  std::vector<pid_t> workers;
+  for (int w = 0; w < kWorkers; ++w) {
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::close(pipeEnds[1]);
+      ::_exit(addContainers(fipath, w, pipeEnds[0]));
+    }
+    workers.push_back(pid);
+  }
+  ::close(pipeEnds[0]);
+  ::close(pipeEnds[1]);   // release every worker at once
+  for (pid_t pid : workers) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "worker exit status " << status;
+  }
+
+  xbase::WorkArea& pots = db.area("pots");
+  std::set<long long> codes;
+  std::set<std::string> descriptions;
+  for (pots.goTop(); !pots.eof(); pots.skip()) {
+    codes.insert(pots.get("potcd").asInt());
+    descriptions.insert(containers::rtrim(pots.getString("potde")));
+  }
+  const size_t total = 1 + kWorkers * kAddsEach;
+  EXPECT_EQ(pots.reccount(), total);
+  EXPECT_EQ(descriptions.size(), total);
+  ASSERT_EQ(codes.size(), total) << "a code was taken twice";
+  EXPECT_EQ(*codes.begin(), 1);
+  EXPECT_EQ(*codes.rbegin(), static_cast<long long>(total));   // 1..total, none skipped
+}
+
+}  // namespace
