@@ -1,0 +1,46 @@
+// The container history panel of the browser: the history picking list `HST`
+// of the container on which `pots` stands, one block of rows per specimen
+// event of the container:
+//   1  "From " eventdt " to " outdate, or "NOW" when outdate is empty
+//   2  the plant's display name, or "ERROR: Not found in SPECIMEN" / "... PLANTS"
+//   3  "  " trimmed specimende " : " gardref as stored (only when not both empty)
+//   4  60 hyphens
+// Columns: row text | spevents record number | sort key. The sort key is the
+// event counter as STR(n,10), DTOS(eventdt) and the line number "1".."4", so
+// the blocks stay whole and in the order the events were recorded.
+// A container without events gives the single row "No History for this pot", initno.
+//
+// Reads spevents (order potcd), specimen (order PNOxSNO, relation on plantno
+// into plants) and plants (order plantno), and through getPlname the naming
+// lookup tables; every one of them must be open in rt.data() under its name.
+//
+//   rt.vars().setArray("HST", containers::fillHistory(rt));
+//   list->setCurrentRow(rt.vars().array("HST").rows() - 1);   // the last row
+#pragma once
+
+#include <string>
+
+#include "runtime/runtime.h"
+#include "runtime/variables.h"
+#include "xbase/date.h"
+
+namespace containers {
+
+inline constexpr const char* kNoHistory = "No History for this pot";
+inline constexpr const char* kNoSpecimen = "ERROR: Not found in SPECIMEN";
+inline constexpr const char* kNoPlant = "ERROR: Not found in PLANTS";
+
+// The single placeholder row, without reading any table (the "None" container row).
+runtime::Array noHistory();
+
+// The history of the container on which `pots` stands (its `potcd`), dates in
+// `format`. Leaves the orders above set, `plants` selected and no relation on
+// `specimen`; `pots` does not move.
+runtime::Array fillHistory(runtime::Runtime& rt, xbase::DateFormat format);
+// The same with the session's date format (`datefmt`, British when unknown).
+runtime::Array fillHistory(runtime::Runtime& rt);
+
+// The date line of an event: "From " + DTOC(eventdt) + " to " + DTOC(outdate) or "NOW".
+std::string historyDateLine(xbase::Date eventdt, xbase::Date outdate, xbase::DateFormat format);
+
+}  // namespace containers

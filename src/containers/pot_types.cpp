@@ -1,0 +1,129 @@
+// The container types editor's checks, number allocation and writes; see pot_types.h.
+#include "containers/pot_types.h"
+
+#include <cmath>
+
+#include "containers/code_names.h"
+#include "schema/tables.h"
+
+namespace containers {
+namespace {
+
+using runtime::MsgIcon;
+
+constexpr const char* kCr = "\r";
+constexpr size_t kPotTypeDeWidth = 60;
+
+// The work area `potTypes`, opened shared from `fipath` when it is not open
+// and closed again when this object goes away.
+class TypesUse {
+ public:
+  explicit TypesUse(runtime::Runtime& rt) : data_(rt.data()) {
+    if (!data_.used("potTypes")) {
+      data_.use(schema::tablePath(rt.vars().str("fipath"), "potTypes"), "potTypes", xbase::OpenMode::Shared);
+      opened_ = true;
+    }
+    area_ = &data_.area("potTypes");
+  }
+  ~TypesUse() {
+    if (opened_) data_.close("potTypes");
+  }
+  TypesUse(const TypesUse&) = delete;
+  TypesUse& operator=(const TypesUse&) = delete;
+  xbase::WorkArea& operator*() { return *area_; }
+  xbase::WorkArea* operator->() { return area_; }
+
+ private:
+  xbase::Session& data_;
+  xbase::WorkArea* area_ = nullptr;
+  bool opened_ = false;
+};
+
+bool blank(const std::string& text) { return rtrim(text).empty(); }
+
+// The comparison form of a description: upper case, trailing blanks cut.
+std::string folded(const std::string& text) { return upper1252(rtrim(text)); }
+
+TypeMessage duplicate(const char* cannot) {
+  return {std::string(cannot) + kCr + kCr + "A Container Type with this name already exists", "Warning",
+          MsgIcon::Exclamation, false};
+}
+
+}  // namespace
+
+bool typeDescriptionExists(runtime::Runtime& rt, const std::string& potTypeDe) {
+  const std::string wanted = folded(potTypeDe);
+  if (wanted.size() > kPotTypeDeWidth) return false;   // no stored description is that long
+  TypesUse types(rt);
+  AreaPlace place(*types);
+  xbase::Session::SettingsGuard settings(rt.data());
+  rt.data().deleted = true;
+  types->setOrder("potTypeDe");
+  // The key at its full width: only a whole-text match is found.
+  return types->seek(xbase::Value(padTo(wanted, kPotTypeDeWidth)));
+}
+
+std::optional<TypeMessage> checkAddType(runtime::Runtime& rt, const std::string& potTypeDe) {
+  if (blank(potTypeDe)) return TypeMessage{"Container Type cannot be blank", "Warning", MsgIcon::Exclamation, true};
+  if (typeDescriptionExists(rt, potTypeDe)) return duplicate("Cannot ADD");
+  return std::nullopt;
+}
+
+std::optional<TypeMessage> checkChangeType(runtime::Runtime& rt, const std::string& potTypeDe,
+                                           const std::string& opotTypeDe) {
+  if (blank(potTypeDe)) return TypeMessage{"potTypeDe cannot be blank", "Warning", MsgIcon::Exclamation, true};
+  if (folded(potTypeDe) != folded(opotTypeDe) && typeDescriptionExists(rt, potTypeDe))
+    return duplicate("Cannot change");
+  return std::nullopt;
+}
+
+std::optional<TypeMessage> checkDeleteType(const std::string& potTypeDe, const std::string& opotTypeDe,
+                                           long long noc) {
+  if (folded(potTypeDe) != folded(opotTypeDe))
+    return TypeMessage{std::string("Do NOT change Container Type before attempting to delete a record") + kCr + kCr +
+                           "You cannot be sure what you are going to delete" + kCr + kCr +
+                           "If you wish to delete this record, Press Close button and try again",
+                       "Warning", MsgIcon::Exclamation, false};
+  if (noc > 0)
+    return TypeMessage{std::string("Cannot delete yet.") + kCr + kCr + "Reason:" + kCr + "There are " +
+                           std::to_string(noc) + " Container(s) of this Container Type" + kCr +
+                           "Change each of these containers to another Container Type and Try again",
+                       "Warning", MsgIcon::Question, false};
+  return std::nullopt;
+}
+
+TypeMessage deleteTypeQuestion() {
+  return {"Are you sure you wish to delete this Container Type?", "Confirmation required", MsgIcon::Question, false};
+}
+
+long long nextPotTypeNo(xbase::WorkArea& potTypes) {
+  if (potTypes.reccount() == 0) return 1;
+  AreaPlace place(potTypes);
+  xbase::Session::SettingsGuard settings(potTypes.session());
+  potTypes.session().deleted = false;   // deleted types keep their numbers
+  potTypes.setOrder("PotTypeNo");
+  potTypes.goBottom();
+  return potTypes.eof() ? 1 : std::llround(potTypes.getNumber("potTypeNo")) + 1;
+}
+
+long long addType(runtime::Runtime& rt, const std::string& potTypeDe) {
+  TypesUse types(rt);
+  xbase::WorkArea::HeaderLock lock(*types);
+  const long long potTypeNo = nextPotTypeNo(*types);
+  types->append({{"potTypeNo", xbase::Value(potTypeNo)}, {"potTypeDe", xbase::Value(potTypeDe)}});
+  return potTypeNo;
+}
+
+void changeType(runtime::Runtime& rt, uint32_t recno, const std::string& potTypeDe) {
+  TypesUse types(rt);
+  types->go(recno);
+  types->replace("potTypeDe", xbase::Value(potTypeDe));
+}
+
+void deleteType(runtime::Runtime& rt, uint32_t recno) {
+  TypesUse types(rt);
+  types->go(recno);
+  types->deleteRecord();
+}
+
+}  // namespace containers
