@@ -64,15 +64,16 @@ Layout build(const char* name, bool withPhoto) {
       {"Origin", "origin"},
       {"Source", {}, -1, [](const ReportSource& r, const PageContext&) { return squeezed(r.value("suppname")); }},
   };
+  Band head;
   const double valueWidth = withPhoto ? 70 : 140;
   const double lineHeight = 6.5;
   double y = 0;
   for (const Line& line : lines) {
-    l.detail.items.push_back(textItem(line.label, 0, y, 34, 5, boldFont()));
+    head.items.push_back(textItem(line.label, 0, y, 34, 5, boldFont()));
     Item value = fieldItem(line.field, 36, y, valueWidth, 5);
     value.decimals = line.decimals;
     value.expression = line.expression;
-    l.detail.items.push_back(value);
+    head.items.push_back(value);
     y += lineHeight;
   }
   if (withPhoto) {
@@ -82,17 +83,24 @@ Layout build(const char* name, bool withPhoto) {
     photo.expression = [](const ReportSource& r, const PageContext&) {
       return MYUDF(r.value("filename").asString(), r.value("MemoBin").asString());
     };
-    l.detail.items.push_back(photo);
+    head.items.push_back(photo);
   }
-  y += 3;
-  for (const auto& [label, field] : {std::pair{"Pot Size", "potsize"}, std::pair{"Notes", "notes"}}) {
-    l.detail.items.push_back(textItem(label, 0, y, 34, 5, boldFont()));
-    Item memo = fieldItem(field, 36, y, 144, 5);
-    memo.wrap = memo.stretch = true;
-    l.detail.items.push_back(memo);
-    y += 8;
-  }
-  l.detail.height = y;
+  // The two memo texts grow downward; each has a band of its own so that a
+  // long size pushes the notes down: the profile's head with the size is the
+  // header of a group per container, the notes are the detail band.
+  auto memo = [](Band& band, double top, const char* label, const char* field) {
+    band.items.push_back(textItem(label, 0, top, 34, 5, boldFont()));
+    Item text = fieldItem(field, 36, top, 144, 5);
+    text.wrap = text.stretch = true;
+    band.items.push_back(text);
+    band.height = top + 7;
+  };
+  memo(head, y + 3, "Pot Size", "potsize");
+  memo(l.detail, 0, "Notes", "notes");
+  Group profile;
+  profile.keyField = "potcd";
+  profile.header = std::move(head);
+  l.groups.push_back(std::move(profile));
 
   l.pageFooter.height = 7;
   l.pageFooter.items.push_back(textItem(name, 0, 2, 40, 4, Font{"DejaVu Sans", 7}));
