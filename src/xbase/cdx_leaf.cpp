@@ -119,8 +119,11 @@ int dupCount(const std::string& previous, const std::string& key, int keyLength,
 
 Node decodeNode(const uint8_t* page, int keyLength, char pad) {
   if (keyLength < 1 || keyLength > kMaxKeyLength) throw Corrupt("key length out of range");
-  return (get16(page) & attr::kLeaf) ? decodeExterior(page, keyLength, pad)
-                                     : decodeInterior(page, keyLength);
+  Node node = (get16(page) & attr::kLeaf) ? decodeExterior(page, keyLength, pad)
+                                          : decodeInterior(page, keyLength);
+  for (size_t i = 1; i < node.entries.size(); ++i)
+    if (node.entries[i].key < node.entries[i - 1].key) throw Corrupt("keys out of order in the page");
+  return node;
 }
 
 Node decodeNode(const uint8_t* data, size_t size, int keyLength, char pad) {

@@ -51,7 +51,8 @@ struct LeafGeometry {
 LeafGeometry leafGeometry(int keyLength, uint32_t maxRecno);
 
 // Parses any node page (leaf or interior). Keys come back full length, completed with
-// `pad`. Throws Corrupt when counts, masks, geometry or key runs do not fit the page;
+// `pad`. Throws Corrupt when counts, masks, geometry or key runs do not fit the page or
+// the keys are not in ascending byte order;
 // never reads outside the 512 bytes. Pointers are not checked against the file here.
 Node decodeNode(const uint8_t* page, int keyLength, char pad);
 // The same for a buffer of any size (fuzzers, tools): anything but 512 bytes is Corrupt.

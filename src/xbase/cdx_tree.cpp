@@ -168,24 +168,37 @@ std::optional<IndexEntry> Tree::last() {
   return p->node->entries[p->index];
 }
 
+// Results are checked against the target, so keys out of order in a damaged page are
+// reported instead of sending a walk round in circles.
 std::optional<IndexEntry> Tree::lowerBound(const std::string& key, uint32_t recno) {
-  auto p = seek({key, recno});
+  const IndexEntry target{key, recno};
+  auto p = seek(target);
   if (!p) return std::nullopt;
-  return p->node->entries[p->index];
+  const IndexEntry& e = p->node->entries[p->index];
+  if (e < target) throw Corrupt("keys out of order in leaf " + hex(p->offset));
+  return e;
 }
 
 std::optional<IndexEntry> Tree::before(const std::string& key, uint32_t recno) {
-  auto p = seek({key, recno});
-  if (!p) return last();
-  if (!stepBack(*p)) return std::nullopt;
-  return p->node->entries[p->index];
+  const IndexEntry target{key, recno};
+  auto p = seek(target);
+  std::optional<IndexEntry> e;
+  if (!p) {
+    e = last();
+  } else if (stepBack(*p)) {
+    e = p->node->entries[p->index];
+  }
+  if (e && !(*e < target)) throw Corrupt("keys out of order in leaf " + hex(p ? p->offset : root()));
+  return e;
 }
 
 std::optional<IndexEntry> Tree::next(const IndexEntry& entry) {
   auto p = seek(entry);
   if (!p) return std::nullopt;
   if (p->node->entries[p->index] == entry && !stepForward(*p)) return std::nullopt;
-  return p->node->entries[p->index];
+  const IndexEntry& e = p->node->entries[p->index];
+  if (!(entry < e)) throw Corrupt("keys out of order in leaf " + hex(p->offset));
+  return e;
 }
 
 std::optional<IndexEntry> Tree::prev(const IndexEntry& entry) { return before(entry.key, entry.recno); }

@@ -71,6 +71,19 @@ void put16(std::string& b, uint32_t at, uint16_t v) { cdx::put16(reinterpret_cas
 void put32(std::string& b, uint32_t at, uint32_t v) { cdx::put32(reinterpret_cast<uint8_t*>(&b[at]), v); }
 void put32be(std::string& b, uint32_t at, uint32_t v) { cdx::put32be(reinterpret_cast<uint8_t*>(&b[at]), v); }
 
+// Re-packs a leaf with its first two entries swapped, or its second entry made a copy of
+// the first.
+void rewriteLeaf(std::string& b, uint32_t at, bool duplicate) {
+  auto* page = reinterpret_cast<uint8_t*>(&b[at]);
+  cdx::Node n = cdx::decodeNode(page, kKeyLength, ' ');
+  if (duplicate)
+    n.entries[1] = n.entries[0];
+  else
+    std::swap(n.entries[0], n.entries[1]);
+  const cdx::Page again = cdx::encodeLeaf(n, kKeyLength, ' ');
+  std::copy(again.begin(), again.end(), page);
+}
+
 struct Damage {
   const char* name;
   std::function<void(std::string&, const Pages&)> apply;
@@ -93,6 +106,8 @@ const Damage kDamages[] = {
      [](std::string& b, const Pages& p) { put32be(b, p.root + 12 + kKeyLength + 4, 0); }},
     {"root pointer outside the file", [](std::string& b, const Pages& p) { put32(b, p.header, 0x10000000); }},
     {"sibling pointer outside the file", [](std::string& b, const Pages& p) { put32(b, p.leaf0 + 8, 0x40000000); }},
+    {"keys out of order inside a leaf", [](std::string& b, const Pages& p) { rewriteLeaf(b, p.leaf0, false); }},
+    {"one entry twice in a leaf", [](std::string& b, const Pages& p) { rewriteLeaf(b, p.leaf1, true); }},
     {"sibling links that disagree", [](std::string& b, const Pages& p) { put32(b, p.leaf1 + 4, p.leaf1); }},
     {"sibling cycle between two leaves",
      [](std::string& b, const Pages& p) {
