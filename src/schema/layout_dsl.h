@@ -52,6 +52,11 @@ inline TableDef madeOnUse(TableDef def) {
   return def;
 }
 
+inline TableDef optional(TableDef def) {
+  def.optional = true;
+  return def;
+}
+
 }  // namespace schema::dsl
 
 namespace schema::detail {
@@ -60,4 +65,5 @@ void addContainerTables(std::vector<TableDef>& out);
 void addPlantTables(std::vector<TableDef>& out);
 void addGardenTables(std::vector<TableDef>& out);
 void addPerComputerTables(std::vector<TableDef>& out);
+void addProfileAndPhotoTables(std::vector<TableDef>& out);
 }  // namespace schema::detail

@@ -72,6 +72,8 @@ void addPerComputerTables(std::vector<TableDef>& out) {
                        C("uglocpath", 120), C("uglocurl", 120)},
                       {tag("callcode", "callcode")}));
   out.push_back(table("players", cur, {L("preferred"), C("playerfile", 200)}));
+  out.push_back(madeOnUse(table("clipbord", cur, {N("artno", 4), N("docrecno", 5)},
+                                {tag("anoxdrec", "STR(artno,4)+STR(docrecno,5)")})));
 }
 
 }  // namespace schema::detail

@@ -27,6 +27,7 @@ const std::vector<TableDef>& all() {
     detail::addPlantTables(out);
     detail::addGardenTables(out);
     detail::addPerComputerTables(out);
+    detail::addProfileAndPhotoTables(out);
     return out;
   }();
   return defs;
@@ -110,7 +111,7 @@ std::vector<std::string> createMissingTables(const std::string& dir, Folder fold
   if (ec) throw xbase::Error(xbase::kInvalidPath, "Cannot make the folder " + dir + ": " + ec.message());
   std::vector<std::string> made;
   for (const TableDef* def : tablesOf(folder))
-    if (!def->madeOnUse && createTable(dir, def->name)) made.push_back(def->name);
+    if (!def->madeOnUse && !def->optional && createTable(dir, def->name)) made.push_back(def->name);
   return made;
 }
 

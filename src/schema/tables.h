@@ -25,6 +25,9 @@ struct TableDef {
   // The program makes this table itself the first time it needs it (`nodefile`,
   // `formlist`, `predicts`); creating a folder leaves it out.
   bool madeOnUse = false;
+  // A table that a folder may lack (the suite's web-site tables); the program
+  // tests for it before use. Creating a folder leaves it out too.
+  bool optional = false;
 };
 
 // The layout of a table, found by name without regard to letter case. A table
@@ -56,7 +59,7 @@ bool tableExists(const std::string& dir, std::string_view table);
 // the table. Engine errors (1102 cannot create, ...) pass through.
 bool createTable(const std::string& dir, std::string_view table);
 // Creates every table of the folder's list that `dir` does not hold yet (those
-// made on use left out), making `dir` when missing; never touches an existing
+// made on use and the optional ones left out), making `dir` when missing; never touches an existing
 // table. Returns the names made.
 std::vector<std::string> createMissingTables(const std::string& dir, Folder folder);
 

@@ -51,7 +51,7 @@ TEST_F(DemoDatabase, EveryTableTheBrowserOpensIsThere) {
     EXPECT_NO_THROW(open(table));
   }
   for (const schema::TableDef* def : schema::databaseTables())
-    EXPECT_EQ(schema::tableExists(dir->file("demo"), def->name), !def->madeOnUse) << def->name;
+    EXPECT_EQ(schema::tableExists(dir->file("demo"), def->name), !def->madeOnUse && !def->optional) << def->name;
 }
 
 TEST_F(DemoDatabase, HoldsEnoughOfEachKindForEveryScreen) {

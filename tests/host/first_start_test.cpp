@@ -37,8 +37,8 @@ TEST(FirstStart, AnEmptyHomeGetsEveryPerComputerTableAndTheProgramLogRow) {
   const std::string home = dir.file("home");
   const auto made = host::preparePerComputerTables(home);
   for (const schema::TableDef* def : schema::perComputerTables()) {
-    EXPECT_EQ(schema::tableExists(home, def->name), !def->madeOnUse) << def->name;
-    EXPECT_EQ(std::count(made.begin(), made.end(), def->name), def->madeOnUse ? 0 : 1) << def->name;
+    EXPECT_EQ(schema::tableExists(home, def->name), !def->madeOnUse && !def->optional) << def->name;
+    EXPECT_EQ(std::count(made.begin(), made.end(), def->name), def->madeOnUse || def->optional ? 0 : 1) << def->name;
   }
   InHome in(home);
   TestRuntime rt;

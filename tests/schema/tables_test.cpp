@@ -167,11 +167,12 @@ TEST(TableLayouts, CreatingAFolderNeverOverwritesATable) {
   EXPECT_TRUE(schema::createMissingTables(b.dbDir(), schema::Folder::Database).empty());
 }
 
-TEST(TableLayouts, TablesMadeOnUseAreLeftOutOfANewFolder) {
+TEST(TableLayouts, TablesMadeOnUseAndOptionalOnesAreLeftOutOfANewFolder) {
   TempDir dir;
   schema::createMissingTables(dir.file("home"), schema::Folder::Current);
   EXPECT_TRUE(schema::tableExists(dir.file("home"), "proglog"));
-  for (const char* name : {"nodefile", "formlist"}) EXPECT_FALSE(schema::tableExists(dir.file("home"), name));
+  for (const char* name : {"nodefile", "formlist", "clipbord", "wsGApics", "wsurls"})
+    EXPECT_FALSE(schema::tableExists(dir.file("home"), name)) << name;
 }
 
 TEST(TableLayouts, ExistingFilesAreFoundWhateverTheirLetterCase) {
