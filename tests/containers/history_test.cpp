@@ -1,0 +1,194 @@
+// The container history list HST: one block per event of the container in the
+// order the events were recorded, the error texts for a missing specimen or
+// plant, the specimen line only when there is something to show, the sort key,
+// and the tables left as the panel promises.
+#include "containers/history.h"
+
+#include <gtest/gtest.h>
+
+#include "containers/code_names.h"
+#include "containers/pick_lists.h"
+#include "containers/pots_fixture.h"
+
+namespace {
+
+using xbase::Date;
+using xbase::Value;
+
+const std::string kSeparator(60, '-');
+
+std::string pad(std::string s, size_t width) {
+  s.resize(width, ' ');
+  return s;
+}
+
+struct EventRow {
+  long long potcd;
+  long long plantno;
+  long long specimenno;
+  Date eventdt;
+  Date outdate;
+};
+
+class History : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    runtime::Variables& v = db.rt->vars();
+    v.set("fipath", Value(db.db.path() + "/"));
+    v.set("datefmt", Value("BRITISH"));
+    for (const char* t : {"pots", "spevents", "specimen", "plants"}) db.area(t);
+    db.rt->data().deleted = true;
+  }
+
+  uint32_t addEvent(const EventRow& e) {
+    xbase::WorkArea& events = db.area("spevents");
+    events.append({{"potcd", Value(e.potcd)}, {"plantno", Value(e.plantno)}, {"specimenno", Value(e.specimenno)},
+                   {"eventdt", Value(e.eventdt)}, {"outdate", Value(e.outdate)}});
+    return events.reccount();
+  }
+  void addSpecimen(long long plantno, long long specimenno, const std::string& de, const std::string& gardref) {
+    db.area("specimen").append({{"plantno", Value(plantno)}, {"specimenno", Value(specimenno)},
+                                {"specimende", Value(de)}, {"gardref", Value(gardref)}});
+  }
+  void addPlant(long long plantno, const std::string& genus, const std::string& species) {
+    db.area("plants").append({{"plantno", Value(plantno)}, {"genuscd", Value(plantno)}, {"speciescd", Value(1)},
+                              {"genus", Value(genus)}, {"species", Value(species)}});
+  }
+  // Stands `pots` on the container with this code.
+  void standOn(long long potcd) {
+    xbase::WorkArea& pots = db.area("pots");
+    pots.setOrder("potcd");
+    ASSERT_TRUE(pots.seek(Value(potcd)));
+  }
+
+  struct Line {
+    std::string text;
+    long long recno;
+    std::string key;
+    friend bool operator==(const Line&, const Line&) = default;
+    friend std::ostream& operator<<(std::ostream& o, const Line& l) {
+      return o << "{\"" << l.text << "\", " << l.recno << ", \"" << l.key << "\"}";
+    }
+  };
+  static std::vector<Line> lines(const runtime::Array& hst) {
+    std::vector<Line> out;
+    for (int r = 1; r <= hst.rows(); ++r)
+      out.push_back({hst.at(r, 1).asString(), hst.at(r, 2).asInt(), hst.at(r, 3).asString()});
+    return out;
+  }
+  static std::string key(int counter, const std::string& dtos, char line) {
+    char head[16];
+    std::snprintf(head, sizeof head, "%10d", counter);
+    return head + dtos + line;
+  }
+
+  testsupport::PotsFixture db;
+};
+
+TEST_F(History, ContainerWithoutEventsShowsThePlaceholderRow) {
+  db.addPot({.potcd = 4, .potde = "Empty"});
+  db.addPot({.potcd = 5, .potde = "Used"});
+  addEvent({5, 1, 1, Date::fromYmd(2024, 1, 2), {}});
+  const uint32_t gone = addEvent({4, 1, 1, Date::fromYmd(2024, 1, 2), {}});
+  db.deleteRecord("spevents", gone);   // a deleted event is no history
+  standOn(4);
+  const std::vector<Line> expected{{"No History for this pot", containers::kInitNo, ""}};
+  EXPECT_EQ(lines(containers::fillHistory(db.rt.rt())), expected);
+  EXPECT_EQ(lines(containers::noHistory()), expected);
+}
+
+TEST_F(History, OneBlockPerEventInTheOrderRecorded) {
+  db.addPot({.potcd = 5, .potde = "Trough by the gate"});
+  db.addPot({.potcd = 6, .potde = "Another"});
+  addPlant(10, "Rosa", "gallica");
+  addPlant(11, "Acer", "palmatum");
+  addSpecimen(10, 1, "Red one", "R1");
+  addSpecimen(99, 1, "", "G7");      // its plant is missing
+  addSpecimen(11, 2, "", "");        // nothing for a specimen line
+  // Recorded first, dated last, still in the container.
+  const uint32_t first = addEvent({5, 10, 1, Date::fromYmd(2024, 5, 1), {}});
+  addEvent({6, 11, 2, Date::fromYmd(2019, 1, 1), {}});   // another container's event in between
+  const uint32_t second = addEvent({5, 12, 7, Date::fromYmd(2020, 1, 1), Date::fromYmd(2021, 3, 4)});  // no specimen
+  const uint32_t third = addEvent({5, 99, 1, Date::fromYmd(2022, 6, 30), Date::fromYmd(2022, 7, 1)});
+  const uint32_t gone = addEvent({5, 10, 1, Date::fromYmd(2023, 1, 1), {}});
+  const uint32_t fourth = addEvent({5, 11, 2, Date::fromYmd(2023, 2, 2), {}});
+  db.deleteRecord("spevents", gone);
+  standOn(5);
+
+  const std::vector<Line> expected{
+      {"From 01/05/2024 to NOW", first, key(1, "20240501", '1')},
+      {"Rosa gallica", first, key(1, "20240501", '2')},
+      {"  Red one : " + pad("R1", 20), first, key(1, "20240501", '3')},
+      {kSeparator, first, key(1, "20240501", '4')},
+      {"From 01/01/2020 to 04/03/2021", second, key(2, "20200101", '1')},
+      {"ERROR: Not found in SPECIMEN", second, key(2, "20200101", '2')},
+      {kSeparator, second, key(2, "20200101", '4')},
+      {"From 30/06/2022 to 01/07/2022", third, key(3, "20220630", '1')},
+      {"ERROR: Not found in PLANTS", third, key(3, "20220630", '2')},
+      {"   : " + pad("G7", 20), third, key(3, "20220630", '3')},
+      {kSeparator, third, key(3, "20220630", '4')},
+      {"From 02/02/2023 to NOW", fourth, key(4, "20230202", '1')},
+      {"Acer palmatum", fourth, key(4, "20230202", '2')},
+      {kSeparator, fourth, key(4, "20230202", '4')},
+  };
+  EXPECT_EQ(lines(containers::fillHistory(db.rt.rt())), expected);
+}
+
+TEST_F(History, CounterBeyondNineStillKeepsTheRecordedOrder) {
+  // The counter is a right-aligned numeral: event 10 sorts after event 9,
+  // and an older date later in the table never moves up.
+  db.addPot({.potcd = 3, .potde = "Long used"});
+  std::vector<uint32_t> recorded;
+  for (int i = 0; i < 11; ++i) recorded.push_back(addEvent({3, 1, 1, Date::fromYmd(2030 - i, 1, 1), {}}));
+  standOn(3);
+  const runtime::Array hst = containers::fillHistory(db.rt.rt());
+  std::vector<uint32_t> order;
+  for (int r = 1; r <= hst.rows(); r += 3) order.push_back(static_cast<uint32_t>(hst.at(r, 2).asInt()));
+  EXPECT_EQ(order, recorded);
+  EXPECT_EQ(hst.at(hst.rows(), 1).asString(), kSeparator);
+}
+
+TEST_F(History, LeavesTheOrdersSetPlantsSelectedAndNoRelation) {
+  db.addPot({.potcd = 5, .potde = "Trough"});
+  addPlant(10, "Rosa", "gallica");
+  addPlant(11, "Acer", "palmatum");
+  addSpecimen(10, 1, "Red one", "R1");
+  addSpecimen(11, 1, "Maple", "");
+  addEvent({5, 10, 1, Date::fromYmd(2024, 5, 1), {}});
+  standOn(5);
+  const uint32_t potsAt = db.area("pots").recno();
+  db.rt->data().select("pots");
+  containers::fillHistory(db.rt.rt());
+
+  xbase::Session& data = db.rt->data();
+  EXPECT_EQ(data.selected().alias(), "plants");
+  EXPECT_EQ(data.area("pots").recno(), potsAt);
+  EXPECT_EQ(containers::upper1252(data.area("spevents").order()), "POTCD");
+  EXPECT_EQ(containers::upper1252(data.area("specimen").order()), "PNOXSNO");
+  EXPECT_EQ(containers::upper1252(data.area("plants").order()), "PLANTNO");
+  // The relation is gone: moving specimen leaves plants where it stands.
+  xbase::WorkArea& plants = data.area("plants");
+  const uint32_t plantAt = plants.recno();
+  data.area("specimen").go(2);
+  EXPECT_EQ(plants.recno(), plantAt);
+  // getPlname ran and wrote the plant-field variables.
+  EXPECT_EQ(containers::rtrim(db.rt->vars().str("genus")), "Rosa");
+}
+
+TEST(HistoryDateLine, EventDateThenOutdateOrNowInTheSessionsFormat) {
+  using xbase::DateFormat;
+  struct Case {
+    Date in, out;
+    DateFormat format;
+    std::string expected;
+  } cases[] = {
+      {Date::fromYmd(2024, 5, 1), {}, DateFormat::British, "From 01/05/2024 to NOW"},
+      {Date::fromYmd(2024, 5, 1), Date::fromYmd(2025, 12, 31), DateFormat::American, "From 05/01/2024 to 12/31/2025"},
+      {Date::fromYmd(2024, 5, 1), Date::fromYmd(2025, 12, 31), DateFormat::Ansi, "From 2024.05.01 to 2025.12.31"},
+      {{}, {}, DateFormat::British, "From   /  /     to NOW"},   // no event date: DTOC's empty form
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(containers::historyDateLine(c.in, c.out, c.format), c.expected) << c.expected;
+}
+
+}  // namespace
