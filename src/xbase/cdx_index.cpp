@@ -189,7 +189,11 @@ void CdxFile::load(const FormatResolver& resolve) {
     const Page& head = pager_.page(0);
     if (get16(head.data() + hdr::kKeyLength) != kDirectoryKeyLength)
       throw Corrupt("not a compound index (directory key length is not 10)");
-    for (auto e = directory_.first(); e; e = directory_.next(*e)) entries.push_back({trimRight(e->key), e->recno});
+    for (auto e = directory_.first(); e; e = directory_.next(*e)) {
+      // Every tag takes at least a two-page header: more entries mean the directory loops.
+      if (entries.size() >= pager_.fileSize() / (2 * kPageSize)) throw Corrupt("the tag directory loops");
+      entries.push_back({trimRight(e->key), e->recno});
+    }
   } catch (const Corrupt& c) {
     corrupt("", c);
   }
