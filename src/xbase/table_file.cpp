@@ -351,6 +351,25 @@ std::string TableFile::readRecord(uint32_t recno) {
   return record;
 }
 
+void TableFile::forEachRecord(const std::function<bool(uint32_t, const std::string&)>& fn, uint32_t first) {
+  const uint32_t count = recordCount();
+  const uint32_t rl = header_.recordLength;
+  const uint32_t perChunk = std::max<uint32_t>(1, (1u << 18) / rl);
+  std::string chunk, record(rl, ' ');
+  for (uint32_t n = std::max<uint32_t>(first, 1); n <= count;) {
+    uint32_t k = std::min(perChunk, count - n + 1);
+    chunk.resize(size_t(k) * rl);
+    uint64_t at = header_.headerLength + uint64_t(n - 1) * rl;
+    size_t got = dbf_->readAt(at, chunk.data(), chunk.size());
+    if (got < chunk.size()) k = static_cast<uint32_t>(got / rl);  // the file shrank under us
+    if (k == 0) return;
+    for (uint32_t i = 0; i < k; ++i, ++n) {
+      record.assign(chunk, size_t(i) * rl, rl);
+      if (!fn(n, record)) return;
+    }
+  }
+}
+
 std::string TableFile::blankRecord() const {
   std::string record(header_.recordLength, ' ');
   for (const auto& f : allFields_) {

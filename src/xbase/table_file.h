@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -100,6 +101,11 @@ class TableFile {
   uint32_t recordCount();
   // The raw record bytes (record length). Error 5 outside 1..recordCount().
   std::string readRecord(uint32_t recno);
+  // Reads records first..recordCount() in large chunks, in order, calling fn for
+  // each until it returns false: for dumps, checks, index builds and benchmarks.
+  // The count is taken once at the start; records are the file's bytes at the
+  // time their chunk was read.
+  void forEachRecord(const std::function<bool(uint32_t recno, const std::string& record)>& fn, uint32_t first = 1);
   std::string blankRecord() const;
   static bool isDeleted(const std::string& record) { return !record.empty() && record[0] == dbf::kDeleted; }
   Value decode(const std::string& record, int field) const;  // index into fields()

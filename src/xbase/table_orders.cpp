@@ -144,11 +144,11 @@ std::vector<IndexEntry> TableFile::buildEntries(TableTag& tag, const ProgressFn&
   std::vector<IndexEntry> entries;
   uint32_t count = recordCount();
   entries.reserve(count);
-  for (uint32_t n = 1; n <= count; ++n) {
-    std::string record = readRecord(n);
+  forEachRecord([&](uint32_t n, const std::string& record) {
     if (auto key = keyFor(tag, record, n)) entries.push_back(IndexEntry{std::move(*key), n});
     if (progress && (n % 4096 == 0)) progress(n, count);
-  }
+    return true;
+  });
   std::sort(entries.begin(), entries.end());
   if (tag.spec.unique) {
     // Keep the lowest record number per key.
@@ -234,12 +234,11 @@ void TableFile::updateTags(uint32_t recno, const std::string* before, const std:
 
 std::vector<std::string> TableFile::check() {
   std::vector<std::string> problems = warnings_;
-  uint32_t count = recordCount();
+  // Records, their memo references and their entries in every tag.
   std::vector<int> memoFields;
   for (size_t i = 0; i < fields_.size(); ++i)
     if (std::string("MGPW").find(fields_[i].type) != std::string::npos) memoFields.push_back(static_cast<int>(i));
-  for (uint32_t n = 1; n <= count; ++n) {
-    std::string record = readRecord(n);
+  forEachRecord([&](uint32_t n, const std::string& record) {
     if (record[0] != dbf::kLive && record[0] != dbf::kDeleted)
       problems.push_back("record " + std::to_string(n) + " has deletion flag byte " +
                          std::to_string(static_cast<uint8_t>(record[0])));
@@ -264,7 +263,8 @@ std::vector<std::string> TableFile::check() {
         problems.push_back("tag " + t->spec.name + " record " + std::to_string(n) + ": " + e.what());
       }
     }
-  }
+    return true;
+  });
   if (cdx_)
     for (auto& p : cdx_->check()) problems.push_back(p);
   return problems;
