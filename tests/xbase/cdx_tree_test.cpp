@@ -309,3 +309,54 @@ TEST(CdxTree, PerlReadsTheTagsTheEngineWrote) {
 
 }  // namespace
 }  // namespace xbase
+
+namespace xbase {
+namespace {
+
+TEST(CdxDirectory, TwoHundredTagsSplitTheDirectoryAndKeepCreationOrder) {
+  testsupport::TempDir dir;
+  const std::string path = dir.file("many.cdx");
+  std::vector<std::string> names;
+  {
+    auto index = CdxIndex::create(path);
+    for (int i = 0; i < 200; ++i) {
+      // Names not in alphabetical order, so creation order and directory order differ.
+      const std::string name = "T" + std::to_string((i * 7919) % 1000);
+      names.push_back(name);
+      index->addTag({name, "f" + std::to_string(i), i % 3 ? "" : "ok", i % 5 == 0, i % 2 == 0},
+                    {KeyType::Character, 8, false}, {{std::string(8, char('a' + i % 26)), uint32_t(i + 1)}});
+    }
+    // Replacing a tag (named in another case) moves it to the end; removing one drops it.
+    std::string lower = names[5];
+    lower[0] = 't';
+    index->addTag({lower, "again", "", false, false}, {KeyType::Character, 8, false}, {});
+    index->removeTag(names[1]);
+    cdxtest::expectError(kTagNotFound, "NOSUCH", [&] { index->removeTag("NOSUCH"); });
+    EXPECT_TRUE(index->check().empty());
+  }
+  std::vector<std::string> expected = names;
+  expected.erase(expected.begin() + 5);
+  expected.push_back(names[5]);
+  expected.erase(expected.begin() + 1);
+  auto index = CdxIndex::open(path, true, cdxtest::characterResolver(8));
+  std::vector<std::string> got;
+  for (OrderStore* t : index->tags()) got.push_back(t->spec().name);
+  EXPECT_EQ(got, expected);
+  const TagSpec& sixth = index->tag(names[6])->spec();  // created with FOR "ok", descending
+  EXPECT_EQ(sixth.expression, "f6");
+  EXPECT_EQ(sixth.forExpression, "ok");
+  EXPECT_TRUE(sixth.descending);
+  EXPECT_FALSE(sixth.unique);
+  EXPECT_TRUE(index->tag(names[10])->spec().unique);
+  EXPECT_EQ(index->tag(names[5])->spec().expression, "again");
+  EXPECT_FALSE(index->tag(names[5])->first().has_value());
+  EXPECT_EQ(index->tag(names[10])->first()->recno, 11u);
+  if (cdxtest::haveIndexDump()) {
+    const auto lines = cdxtest::indexDump(path, names[10], "char");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].recno, 11u);
+  }
+}
+
+}  // namespace
+}  // namespace xbase
