@@ -275,6 +275,42 @@ TEST_F(Cli, CheckFindsATagThatDisagreesWithTheTableAndReindexMendsIt) {
   EXPECT_EQ(xbase({"dump", table(), "--csv", "--order", "name"}).out, "NAME\r\napple\r\nfig\r\nzeal\r\n");
 }
 
+// The root page of a tag, from its tag header: the 1024-byte header whose key
+// expression (at 512) is `expression` holds the root node's offset at 0.
+size_t rootOfTag(const std::string& cdx, const std::string& expression) {
+  for (size_t at = 1024; at + 1024 <= cdx.size(); at += 512) {
+    if (cdx.compare(at + 512, expression.size() + 1, expression.c_str(), expression.size() + 1) == 0 &&
+        static_cast<uint8_t>(cdx[at + 15]) == 1)
+      return static_cast<uint8_t>(cdx[at]) | static_cast<uint8_t>(cdx[at + 1]) << 8 |
+             static_cast<uint8_t>(cdx[at + 2]) << 16 | static_cast<size_t>(static_cast<uint8_t>(cdx[at + 3])) << 24;
+  }
+  return 0;
+}
+
+TEST_F(Cli, CheckReportsACorruptTagPageAsError114AndReindexMendsIt) {
+  ASSERT_EQ(xbase({"create", table(), "name:C:10", "code:N:4:0"}).code, kExitOk);
+  ASSERT_EQ(xbase({"import", table(), csv("NAME,CODE\npear,3\napple,1\nfig,2\n")}).code, kExitOk);
+  ASSERT_EQ(xbase({"index", table(), "name", "NAME"}).code, kExitOk);
+  ASSERT_EQ(xbase({"index", table(), "code", "CODE"}).code, kExitOk);
+  std::string cdx = dir.read("t.cdx");
+  size_t root = rootOfTag(cdx, "NAME");
+  ASSERT_GT(root, 0u);
+  ASSERT_LT(root + 512, cdx.size() + 1);
+  cdx[root + 2] = cdx[root + 3] = '\xFF';  // the leaf's key count
+  dir.write("t.cdx", cdx);
+  Result r = xbase({"check", table()});
+  EXPECT_EQ(r.code, kExitProblems);
+  EXPECT_TRUE(contains(r.out, "tag NAME: error 114")) << r.out;
+  EXPECT_FALSE(contains(r.out, "tag CODE")) << r.out;
+  Result dump = xbase({"dump", table(), "--order", "name"});
+  EXPECT_EQ(dump.code, kExitError);
+  EXPECT_TRUE(contains(dump.err, "error 114")) << dump.err;
+  ASSERT_EQ(xbase({"reindex", table()}).code, kExitOk);
+  r = xbase({"check", table()});
+  EXPECT_EQ(r.code, kExitOk) << r.out;
+  EXPECT_EQ(xbase({"dump", table(), "--csv", "--order", "name"}).out, "NAME,CODE\r\napple,1\r\nfig,2\r\npear,3\r\n");
+}
+
 #ifdef XBASE_TOOL
 TEST_F(Cli, TheProgramReturnsTheExitCodes) {
   ASSERT_EQ(xbase({"create", table(), "name:C:10"}).code, kExitOk);
