@@ -300,6 +300,12 @@ void fillDemoTables(const std::string& dir) {
   put("dbflog");
   rows = {{{"sysissue", ""}}};
   put("parametr");
+  for (const char* type : {"JPG", "JPEG", "PNG", "GIF", "TIF", "MP4", "AVI", "MOV"})
+    rows.push_back({{"phototyp", type},
+                    {"maintyp", std::string(type) == "JPG"},
+                    {"videotype", std::string(type) == "MP4" || std::string(type) == "AVI" ||
+                                      std::string(type) == "MOV"}});
+  put("phototyp");
 }
 
 bool createDemoDatabase(const std::string& dir) {

@@ -3,6 +3,8 @@
 // kind for every screen to show something.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -148,6 +150,41 @@ TEST_F(DemoDatabase, IsAVersionSixDatabaseAndLoadsTheSessionVariables) {
   ga004p01::setpubvars(rt.rt());
   EXPECT_EQ(rt->vars().get("main"), Value(true));
   EXPECT_EQ(rt->vars().get("logpots"), Value(true));
+}
+
+}  // namespace
+
+namespace {
+
+// An independent reader (python3-dbfread) sees the same rows, names and hybrid
+// marker as the engine: the demo files are ordinary tables of the suite's format.
+TEST_F(DemoDatabase, AnIndependentReaderSeesTheSameRows) {
+  if (!std::filesystem::exists("/usr/bin/python3")) GTEST_SKIP() << "no /usr/bin/python3";
+  const std::string script =
+      "import sys, dbfread\n"
+      "d = sys.argv[1]\n"
+      "pots = list(dbfread.DBF(d + '/pots.dbf', encoding='cp1252'))\n"
+      "print(len(pots), pots[0]['POTDE'], pots[0]['POTCD'], pots[0]['COST'])\n"
+      "g = [r['HYBRIDG'] for r in dbfread.DBF(d + '/gendata.dbf', encoding='cp1252') if r['HYBRIDG']]\n"
+      "print(g[0] == '\\u00d7')\n";
+  const std::string py = dir->write("read.py", script);
+  const std::string cmd = "/usr/bin/python3 " + py + " " + dir->file("demo") + " 2>&1";
+  FILE* pipe = popen(cmd.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string output;
+  char buf[256];
+  while (fgets(buf, sizeof buf, pipe)) output += buf;
+  const int rc = pclose(pipe);
+  if (output.find("No module named") != std::string::npos) GTEST_SKIP() << output;
+  ASSERT_EQ(rc, 0) << output;
+  xbase::WorkArea& pots = open("pots");
+  pots.goTop();
+  char expected[160];
+  std::string desc = pots.getString("potde");
+  desc.erase(desc.find_last_not_of(' ') + 1);
+  std::snprintf(expected, sizeof expected, "%u %s %d %.2f\nTrue\n", pots.reccount(), desc.c_str(),
+                static_cast<int>(pots.getNumber("potcd")), pots.getNumber("cost"));
+  EXPECT_EQ(output, expected);
 }
 
 }  // namespace
