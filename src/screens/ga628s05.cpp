@@ -1,0 +1,184 @@
+// The container types editor GA628S05; see ga628s05.h.
+#include "screens/ga628s05.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "containers/code_names.h"
+#include "runtime/error_traps.h"
+#include "runtime/text.h"
+
+namespace screens {
+namespace {
+
+using runtime::MsgAnswer;
+using runtime::MsgButtons;
+using runtime::MsgIcon;
+
+constexpr const char* kCaption = "GA628S05  -  Working with Container Types";
+
+template <class W>
+W* named(W* widget, const char* name) {
+  widget->setObjectName(name);
+  return widget;
+}
+
+QLineEdit* readOnly(QWidget* parent, const char* name) {
+  auto* e = named(new QLineEdit(parent), name);
+  e->setReadOnly(true);
+  e->setFocusPolicy(Qt::NoFocus);
+  return e;
+}
+
+}  // namespace
+
+GA628S05::GA628S05(runtime::Runtime& rt, bool adding, long long PAnop, QWidget* parent)
+    : ScreenFrame(rt, "GA628S05", Parts{true}, parent), adding_(adding), noc_(PAnop) {
+  setWindowTitle(kCaption);
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+  buildControls();
+}
+
+GA628S05::~GA628S05() = default;
+
+void GA628S05::buildControls() {
+  auto* top = new QVBoxLayout(this);
+  auto* head = new QHBoxLayout;
+  modemsg_ = readOnly(this, "modemsg");
+  QFont bold = modemsg_->font();
+  bold.setBold(true);
+  modemsg_->setFont(bold);
+  head->addWidget(modemsg_, 1);
+  auto* info = named(new QToolButton(this), "cmdInfo");
+  info->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
+  info->setIconSize(QSize(24, 24));
+  info->setAutoRaise(true);
+  // It opens the help message screen GA000S01 with the call code
+  // "GA604S2801"; until that screen is part of the program it stays disabled.
+  info->setEnabled(false);
+  info->setToolTip("Help for this screen (GA604S2801)");
+  head->addWidget(info);
+  top->addLayout(head);
+
+  auto* typeRow = new QHBoxLayout;
+  typeRow->addWidget(named(new QLabel("Container Type", this), "lblPottypede"));
+  pottypede_ = named(new QLineEdit(this), "pottypede");
+  pottypede_->setMaxLength(60);
+  pottypede_->setMinimumWidth(pottypede_->fontMetrics().horizontalAdvance(QString(50, 'n')));
+  typeRow->addWidget(pottypede_, 1);
+  top->addLayout(typeRow);
+
+  auto* frame = named(new QGroupBox(this), "NOPframe");
+  nopFrame_ = frame;
+  auto* frameLayout = new QHBoxLayout(frame);
+  frameLayout->addWidget(named(new QLabel("For your information. ", frame), "lblNOP1"));
+  frameLayout->addWidget(named(new QLabel("Number of Containers of this type", frame), "lblNOP2"));
+  nop_ = readOnly(frame, "NOP");
+  nop_->setAlignment(Qt::AlignRight);
+  nop_->setFixedWidth(nop_->fontMetrics().horizontalAdvance("9999999") + 16);
+  frameLayout->addWidget(nop_);
+  frameLayout->addStretch(1);
+  top->addWidget(frame);
+
+  auto* actions = new QHBoxLayout;
+  add_ = named(new QPushButton("Add", this), "ADD");
+  change_ = named(new QPushButton("Change", this), "CHANGE");
+  delete_ = named(new QPushButton("Delete", this), "DELETE");
+  auto* close = named(new QPushButton("Close", this), "cmdClose");
+  for (QAbstractButton* b : {add_, change_, delete_}) actions->addWidget(b);
+  actions->addStretch(1);
+  actions->addWidget(close);
+  top->addLayout(actions);
+
+  auto on = [this](QAbstractButton* b, void (GA628S05::*handler)()) {
+    connect(b, &QAbstractButton::clicked, this, [this, handler] { guarded([&] { (this->*handler)(); }); });
+  };
+  on(add_, &GA628S05::onAdd);
+  on(change_, &GA628S05::onChange);
+  on(delete_, &GA628S05::onDelete);
+  connect(close, &QPushButton::clicked, this, [this] { this->close(); });
+}
+
+void GA628S05::guarded(const std::function<void()>& body) { rt().traps().guard(body); }
+
+bool GA628S05::start() { return rt().traps().guard([&] { init(); }); }
+
+void GA628S05::init() {
+  frameLoad();
+  setProperty("NOC", static_cast<qlonglong>(noc_));
+  if (adding_) {
+    modemsg_->setText("Adding a Container");
+    nopFrame_->hide();   // the count, its two labels and its frame
+    add_->setEnabled(true);
+    change_->setEnabled(false);
+    delete_->setEnabled(false);
+  } else {
+    modemsg_->setText("Changing a Container");
+    xbase::WorkArea& types = rt().data().area("potTypes");
+    oRecno_ = types.recno();
+    opotTypeDe_ = types.getString("potTypeDe");
+    setProperty("oRecno", static_cast<qlonglong>(oRecno_));
+    setProperty("opotTypeDe", runtime::toQt(opotTypeDe_));
+    pottypede_->setText(runtime::toQt(containers::rtrim(opotTypeDe_)));
+    add_->hide();
+    nop_->setText(QString::number(noc_));
+  }
+  frameEndInit();
+}
+
+std::optional<std::string> GA628S05::typed() {
+  std::optional<std::string> text = runtime::fromQtOrRefuse(pottypede_->text(), rt().messages());
+  if (!text) pottypede_->setFocus();
+  return text;
+}
+
+void GA628S05::refuse(const containers::TypeMessage& message) {
+  rt().messages().show(message.text, message.title, message.icon, MsgButtons::Ok);
+  if (message.toDescription) pottypede_->setFocus();
+}
+
+void GA628S05::onAdd() {
+  const std::optional<std::string> de = typed();
+  if (!de) return;
+  if (auto refusal = containers::checkAddType(rt(), *de)) return refuse(*refusal);
+  rt().traps().note("APPEND potTypes");
+  containers::addType(rt(), *de);
+  rt().messages().show("New Container Type has been added", "Information", MsgIcon::Information, MsgButtons::Ok);
+  close();
+}
+
+void GA628S05::onChange() {
+  const std::optional<std::string> de = typed();
+  if (!de) return;
+  if (auto refusal = containers::checkChangeType(rt(), *de, opotTypeDe_)) return refuse(*refusal);
+  rt().traps().note("REPLACE potTypes");
+  containers::changeType(rt(), oRecno_, *de);
+  close();
+}
+
+void GA628S05::onDelete() {
+  // A description that cannot even be stored is certainly not the stored one.
+  const std::string de = runtime::fromQt(pottypede_->text()).value_or(std::string(1, '\x7f'));
+  if (auto refusal = containers::checkDeleteType(de, opotTypeDe_, noc_)) return refuse(*refusal);
+  const containers::TypeMessage question = containers::deleteTypeQuestion();
+  if (rt().messages().show(question.text, question.title, question.icon, MsgButtons::YesNo, 2) != MsgAnswer::Yes)
+    return;
+  rt().traps().note("DELETE potTypes");
+  containers::deleteType(rt(), oRecno_);
+  close();
+}
+
+void GA628S05::closeEvent(QCloseEvent* e) {
+  frameDestroy();
+  e->accept();
+}
+
+}  // namespace screens
