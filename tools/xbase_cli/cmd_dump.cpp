@@ -4,6 +4,7 @@
 // and the plain listing marks them with '*'.
 #include <cstdio>
 
+#include "xbase/table_file.h"
 #include "xbase_cli/cli_internal.h"
 #include "xbase_cli/csv.h"
 #include "xbase_cli/field_text.h"
@@ -58,26 +59,39 @@ int cmdDump(const Arguments& a, std::ostream& out, std::ostream& err) {
     line += "\r\n";
     out << line;
   }
-  for (area.goTop(); !area.eof(); area.skip()) {
+  // One record's line, from a field reader for the record at hand.
+  auto emit = [&](uint32_t recno, bool deleted, const auto& value) {
     line.clear();
     if (csv) {
-      if (withDeleted) line += area.isDeleted() ? "T," : "F,";
+      if (withDeleted) line += deleted ? "T," : "F,";
       for (size_t i = 0; i < fields.size(); ++i) {
         if (i) line += ',';
-        appendCsvField(line, fieldToText(fields[i], area.get(static_cast<int>(i)), cp));
+        appendCsvField(line, fieldToText(fields[i], value(static_cast<int>(i)), cp));
       }
       line += "\r\n";
     } else {
       char head[24];
-      std::snprintf(head, sizeof head, "%8u %c", area.recno(), area.isDeleted() ? '*' : ' ');
+      std::snprintf(head, sizeof head, "%8u %c", recno, deleted ? '*' : ' ');
       line += head;
       for (size_t i = 0; i < fields.size(); ++i) {
         line += i ? " | " : " ";
-        line += plainText(fields[i], area.get(static_cast<int>(i)), cp);
+        line += plainText(fields[i], value(static_cast<int>(i)), cp);
       }
       line += '\n';
     }
     out << line;
+  };
+  if (a.value("order")) {
+    for (area.goTop(); !area.eof(); area.skip())
+      emit(area.recno(), area.isDeleted(), [&](int i) { return area.get(i); });
+  } else {
+    // Record order: read the records in bulk rather than one by one.
+    xbase::TableFile& file = area.file();
+    file.forEachRecord([&](uint32_t recno, const std::string& record) {
+      bool deleted = xbase::TableFile::isDeleted(record);
+      if (!deleted || withDeleted) emit(recno, deleted, [&](int i) { return file.decode(record, i); });
+      return true;
+    });
   }
   out.flush();
   return kExitOk;
