@@ -121,3 +121,28 @@ TEST_F(HostTest, TheMainFormsShortcutMenuAnswersThroughTheSession) {
 }
 
 }  // namespace
+
+namespace {
+
+// The whole start: first start on empty folders, the containers program's
+// browser on the demo database, and the end of the host when it closes.
+TEST_F(HostTest, RunsTheContainersBrowserOnTheDemoDatabaseAndEndsWithIt) {
+  host::Host h(rt.rt(), settings);
+  h.prepare();
+  host::addSuitePrograms(rt->programs());
+  QSignalSpy finished(&h, &host::Host::finished);
+  ASSERT_TRUE(h.run("GA628"));
+  QWidget* browser = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == "GA628S01" && w->isVisible()) browser = w;
+  ASSERT_NE(browser, nullptr);
+  EXPECT_EQ(browser->windowTitle().toStdString(), "GA628S01 - Pots   Prog.Version:-  14");
+  EXPECT_TRUE(rt->data().used("pots"));
+  browser->close();
+  settle();
+  EXPECT_EQ(finished.count(), 1);
+  EXPECT_FALSE(rt->data().used("pots"));   // the program closed its tables
+  EXPECT_TRUE(rt->vars().exists("fipath"));  // the host's variables stay
+}
+
+}  // namespace
