@@ -197,6 +197,20 @@ TEST_F(Cli, InfoShowsHeaderFieldsMemoIndexAndTags) {
     EXPECT_TRUE(contains(r.out, part)) << part << "\n" << r.out;
 }
 
+TEST_F(Cli, InfoReportsAHeaderCountThatDisagreesWithTheFile) {
+  ASSERT_EQ(xbase({"create", table(), "name:C:10"}).code, kExitOk);
+  ASSERT_EQ(xbase({"import", table(), csv("NAME\none\ntwo\nthree\n")}).code, kExitOk);
+  std::string bytes = dir.read("t.dbf");
+  bytes[4] = 2;  // an append that wrote its record but not the count
+  dir.write("t.dbf", bytes);
+  Result r = xbase({"info", table()});
+  ASSERT_EQ(r.code, kExitOk) << r.err;
+  EXPECT_TRUE(contains(r.out, "Records:        2 (3 present in the file)")) << r.out;
+  EXPECT_TRUE(contains(r.out, "Warning:")) << r.out;
+  EXPECT_EQ(xbase({"dump", table(), "--csv"}).out, "NAME\r\none\r\ntwo\r\n");
+  EXPECT_EQ(xbase({"check", table()}).code, kExitProblems);
+}
+
 TEST_F(Cli, DumpFollowsATagsOrder) {
   ASSERT_EQ(xbase({"create", table(), "name:C:10", "code:N:3:0"}).code, kExitOk);
   ASSERT_EQ(xbase({"import", table(), csv("NAME,CODE\npear,3\nApple,1\nfig,2\nbanana,4\n")}).code, kExitOk);

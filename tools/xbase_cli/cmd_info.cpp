@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "xbase/error.h"
+#include "xbase/table_file.h"
 #include "xbase_cli/cli_internal.h"
 #include "xbase_cli/dbf_header.h"
 
@@ -76,6 +77,7 @@ int cmdInfo(const Arguments& a, std::ostream& out, std::ostream& err) {
     std::string cdx = findCompanion(path, {".cdx"});
     out << "Index file:     " << (cdx.empty() ? "missing" : cdx) << "\n";
   }
+  for (const auto& w : area.file().warnings()) out << "Warning:        " << w << "\n";
   auto tags = area.tags();
   out << "Tags:           " << tags.size() << "\n";
   for (const auto& t : tags) {
