@@ -19,18 +19,13 @@ using xbase::Value;
 // proglog is a per-computer table: the home folder is the current folder.
 class VersionsTest : public ::testing::Test {
  public:
-  void SetUp() override {
-    saved = std::filesystem::current_path();
-    std::filesystem::current_path(db.homeDir());
-  }
-  void TearDown() override { std::filesystem::current_path(saved); }
   void logProgram(const char* code, double fversion, double okversion) {
     db.add("proglog", {{"progname", code}, {"fversion", fversion}, {"okversion", okversion}});
   }
 
   DbBuilder db;
+  testsupport::CurrentFolder home{db.homeDir()};
   TestRuntime rt;
-  std::filesystem::path saved;
 };
 
 TEST_F(VersionsTest, ProgramLogVersionsAreReadByProgramCode) {

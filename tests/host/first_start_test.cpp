@@ -20,18 +20,6 @@ using testsupport::TempDir;
 using testsupport::TestRuntime;
 using xbase::Value;
 
-// The current folder is the home folder, as the host makes it.
-class InHome {
- public:
-  explicit InHome(const std::string& home) : saved_(std::filesystem::current_path()) {
-    std::filesystem::current_path(home);
-  }
-  ~InHome() { std::filesystem::current_path(saved_); }
-
- private:
-  std::filesystem::path saved_;
-};
-
 TEST(FirstStart, AnEmptyHomeGetsEveryPerComputerTableAndTheProgramLogRow) {
   TempDir dir;
   const std::string home = dir.file("home");
@@ -40,7 +28,7 @@ TEST(FirstStart, AnEmptyHomeGetsEveryPerComputerTableAndTheProgramLogRow) {
     EXPECT_EQ(schema::tableExists(home, def->name), !def->madeOnUse && !def->optional) << def->name;
     EXPECT_EQ(std::count(made.begin(), made.end(), def->name), def->madeOnUse || def->optional ? 0 : 1) << def->name;
   }
-  InHome in(home);
+  testsupport::CurrentFolder in(home);
   TestRuntime rt;
   EXPECT_EQ(gaprocs::getOKF(rt.rt(), "GA628"), 6);
   EXPECT_EQ(gaprocs::getFMT(rt.rt(), "GA628"), 6);
@@ -61,7 +49,7 @@ TEST(FirstStart, ExistingPerComputerTablesAreLeftAsTheyAre) {
   const auto made = host::preparePerComputerTables(b.homeDir());
   EXPECT_EQ(std::count(made.begin(), made.end(), std::string("proglog")), 0);
   EXPECT_NE(std::count(made.begin(), made.end(), std::string("parametr")), 0);
-  InHome in(b.homeDir());
+  testsupport::CurrentFolder in(b.homeDir());
   TestRuntime rt;
   EXPECT_EQ(gaprocs::getOKF(rt.rt(), "GA628"), 5);  // no second GA628 row, no change
   xbase::WorkArea& log = rt->data().use(b.homeDir() + "/proglog");

@@ -37,6 +37,15 @@ xbase::TableSpec layoutWithout(const xbase::TableSpec& spec, std::initializer_li
   return out;
 }
 
+CurrentFolder::CurrentFolder(const std::string& dir) : saved_(std::filesystem::current_path().string()) {
+  std::filesystem::current_path(dir);
+}
+
+CurrentFolder::~CurrentFolder() {
+  std::error_code ec;
+  std::filesystem::current_path(saved_, ec);
+}
+
 DbBuilder::DbBuilder() : dbDir_(temp_.file("db")), homeDir_(temp_.file("home")) {
   std::filesystem::create_directories(dbDir_);
   std::filesystem::create_directories(homeDir_);

@@ -66,6 +66,19 @@ class DbBuilder {
   std::string homeDir_;
 };
 
+// Makes a folder the current folder (the program keeps its per-computer
+// tables there) and puts the previous one back when it goes out of scope.
+class CurrentFolder {
+ public:
+  explicit CurrentFolder(const std::string& dir);
+  ~CurrentFolder();
+  CurrentFolder(const CurrentFolder&) = delete;
+  CurrentFolder& operator=(const CurrentFolder&) = delete;
+
+ private:
+  std::string saved_;
+};
+
 // The layout less the named fields and the tags whose expressions name them.
 xbase::TableSpec layoutWithout(const xbase::TableSpec& spec, std::initializer_list<std::string> fields);
 
