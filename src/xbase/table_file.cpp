@@ -177,6 +177,7 @@ void TableFile::readStructure() {
     warnings_.push_back("the header counts more records than a shared table can lock (" +
                         std::to_string(maxRecordCount()) + ")");
   lastCount_ = std::min(n, m);
+  knownPhysical_ = m;
 }
 
 void TableFile::openMemo(const OpenOptions& options) {
@@ -335,8 +336,10 @@ uint32_t TableFile::recordCount() {
   uint8_t b[4];
   if (!dbf_->readExact(4, b, 4)) notATable("the header can no longer be read");
   uint32_t n = dbf::getU32(b);
-  uint32_t m = physicalRecords(dbf_->size());
-  lastCount_ = std::min(n, m);
+  // Files only grow while shared, so the size needs asking only when the count passes
+  // the whole records last seen.
+  if (n > knownPhysical_) knownPhysical_ = physicalRecords(dbf_->size());
+  lastCount_ = std::min(n, knownPhysical_);
   return lastCount_;
 }
 

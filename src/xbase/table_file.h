@@ -202,6 +202,7 @@ class TableFile {
   std::vector<std::unique_ptr<TableTag>> tags_;
   std::map<uint64_t, int> locks_;  // lock offset -> hold count
   uint32_t lastCount_ = 0;
+  uint32_t knownPhysical_ = 0;  // whole records the file held when its size was last read
 };
 
 }  // namespace xbase

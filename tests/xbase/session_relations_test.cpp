@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "support/core/temp_dir.h"
 #include "xbase/error.h"
@@ -71,12 +72,64 @@ TEST(Cursors, BehaveAsTablesWithoutFiles) {
   EXPECT_EQ(c.fieldIndex("QTY"), 1);
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 
+  // A FOR clause on DELETED(): deleting and recalling move a record out of and into the tag.
+  c.indexOn(TagSpec{"live", "qty", "!DELETED()"});
+  EXPECT_TRUE(c.seek(Value(7)));
+  c.deleteRecord();
+  EXPECT_FALSE(c.seek(Value(7)));
+  c.setOrder("");
+  c.go(8);
+  c.recall();
+  c.setOrder("live");
+  EXPECT_TRUE(c.seek(Value(7)));
+  EXPECT_EQ(c.recno(), 8u);
+
   // CREATE CURSOR with an alias in use replaces it.
   WorkArea& again = s.createCursor("PRN", {{"x", 'C', 1}});
   EXPECT_EQ(again.reccount(), 0u);
   EXPECT_EQ(s.aliases().size(), 1u);
   s.close("prn");
   EXPECT_FALSE(s.used("prn"));
+}
+
+TEST(Sessions, ReadOnlyModeAndSettingsGuard) {
+  testsupport::TempDir dir;
+  Session s;
+  WorkArea& t = s.create(dir.file("pots"), TableSpec{{{"potcd", 'N', 5}}});
+  t.append({{"potcd", Value(1)}});
+  t.deleteRecord();
+  t.append({{"potcd", Value(2)}});
+  s.close("pots");
+  WorkArea& ro = s.use(dir.file("pots"), "ro", OpenMode::ReadOnly);
+  EXPECT_TRUE(ro.readOnly());
+  struct Case {
+    const char* what;
+    std::function<void()> write;
+  } writes[] = {{"append", [&] { ro.appendBlank(); }},
+                {"replace", [&] { ro.replace("potcd", Value(5)); }},
+                {"delete", [&] { ro.deleteRecord(); }},
+                {"recall", [&] { ro.recall(); }},
+                {"index", [&] { ro.indexOn(TagSpec{"potcd", "potcd"}); }}};
+  for (const auto& w : writes) {
+    try {
+      w.write();
+      ADD_FAILURE() << w.what << " wrote to a read-only table";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.number(), kTableReadOnly) << w.what;
+    }
+  }
+  EXPECT_EQ(ro.reccount(), 2u);
+
+  s.deleted = true;
+  {
+    Session::SettingsGuard guard(s);
+    s.deleted = false;  // deleted records found on request
+    ro.goTop();
+    EXPECT_EQ(ro.recno(), 1u);
+  }
+  EXPECT_TRUE(s.deleted);
+  ro.goTop();
+  EXPECT_EQ(ro.recno(), 2u);
 }
 
 }  // namespace
