@@ -73,7 +73,8 @@ void Pager::refresh(bool forWrite) {
     size_ = uint32_t(st.st_size);
     reserved_ = size_;
   }
-  if (size_ < 16) throw Corrupt("file is shorter than its header");
+  if (size_ < 3 * kPageSize)
+    throw Error(kIndexMismatch, "Index does not match the table: " + path_ + " is shorter than its header");
   readAt(0, head, sizeof head);
   const uint32_t c = get32be(head + hdr::kCounter);
   if (c != counter_) {

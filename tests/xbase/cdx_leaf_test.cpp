@@ -1,0 +1,92 @@
+// Leaf packing: the geometry the run-time chooses, and entries that survive encoding.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "xbase/cdx_leaf.h"
+
+namespace xbase::cdx {
+namespace {
+
+TEST(CdxLeaf, GeometryFollowsTheRunTimeRule) {
+  struct Case {
+    int keyLength;
+    uint32_t maxRecno;
+    int r, dc, b;
+  };
+  // Geometries seen in files the run-time wrote.
+  const Case cases[] = {
+      {4, 2, 2, 3, 1},     {4, 16, 10, 3, 2},   {10, 1536, 16, 4, 3}, {50, 3, 4, 6, 2},
+      {148, 58, 8, 8, 3},  {40, 100, 12, 6, 3}, {40, 5000, 20, 6, 4}, {10, 0xFFF, 16, 4, 3},
+      {1, 1, 6, 1, 1},     {240, 0xFFFFFFFF, 32, 8, 6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("key " + std::to_string(c.keyLength) + ", recno " + std::to_string(c.maxRecno));
+    const LeafGeometry g = leafGeometry(c.keyLength, c.maxRecno);
+    EXPECT_EQ(g.recnoBits, c.r);
+    EXPECT_EQ(g.dupBits, c.dc);
+    EXPECT_EQ(g.trailBits, c.dc);
+    EXPECT_EQ(g.bytes, c.b);
+  }
+  // Record numbers beyond 2^26 with 4-byte keys: the counts widen instead of the recno.
+  const LeafGeometry wide = leafGeometry(4, 0x80000000u);
+  EXPECT_EQ(wide.recnoBits, 32);
+  EXPECT_EQ((wide.recnoBits + wide.dupBits + wide.trailBits) % 8, 0);
+}
+
+TEST(CdxLeaf, PackedEntriesDecodeToTheSameKeys) {
+  const int len = 12;
+  const std::vector<std::vector<IndexEntry>> leaves = {
+      {},                                                               // empty root leaf
+      {{std::string(len, ' '), 1}, {std::string(len, ' '), 2}},         // blank keys: no fresh bytes
+      {{"AB  " + std::string(8, ' '), 3}, {"AB X" + std::string(8, ' '), 4}},  // prefix runs into the pad
+      {{"ROSE        ", 7}, {"ROSE        ", 9}, {"ROSEHIP     ", 1}, {"ZZZZZZZZZZZZ", 0xFFFFF}},
+  };
+  for (const auto& entries : leaves) {
+    Node n;
+    n.attributes = attr::kRoot | attr::kLeaf;
+    n.entries = entries;
+    ASSERT_TRUE(leafFits(entries, 0, entries.size(), len, ' '));
+    const Page page = encodeLeaf(n, len, ' ');
+    const Node back = decodeNode(page.data(), len, ' ');
+    EXPECT_EQ(back.entries, entries);
+    EXPECT_EQ(back.attributes, n.attributes);
+    EXPECT_EQ(back.left, kNone);
+  }
+  // Two identical blank keys: the second shares nothing and is all trail.
+  Node blanks;
+  blanks.entries = leaves[1];
+  const Page page = encodeLeaf(blanks, len, ' ');
+  uint64_t second = 0;
+  for (int k = page[23] - 1; k >= 0; --k) second = second << 8 | page[kLeafInfoOffset + page[23] + size_t(k)];
+  EXPECT_EQ((second >> page[20]) & page[18], 0u);                   // dup
+  EXPECT_EQ(second >> (page[20] + page[21]), uint64_t(len));        // trail
+  EXPECT_EQ(get16(page.data() + 12), kLeafSpace - 2 * page[23]);
+}
+
+TEST(CdxLeaf, RandomLeavesRoundTripAtTheirFill) {
+  std::mt19937 rng(9);
+  for (int round = 0; round < 300; ++round) {
+    const int len = 1 + int(rng() % 240);
+    const char pad = round % 2 ? ' ' : '\0';
+    std::vector<IndexEntry> entries;
+    for (;;) {
+      const std::vector<IndexEntry> fitting = entries;
+      std::string key(size_t(len), pad);
+      const size_t fill = rng() % size_t(len + 1);
+      for (size_t i = 0; i < fill; ++i) key[i] = char('a' + rng() % 2);
+      entries.push_back({key, uint32_t(rng() % (1u << (rng() % 32)))});
+      std::sort(entries.begin(), entries.end());
+      if (!leafFits(entries, 0, entries.size(), len, pad)) {
+        entries = fitting;
+        break;
+      }
+    }
+    Node n;
+    n.entries = entries;
+    EXPECT_EQ(decodeNode(encodeLeaf(n, len, pad).data(), len, pad).entries, entries) << "key length " << len;
+  }
+}
+
+}  // namespace
+}  // namespace xbase::cdx
