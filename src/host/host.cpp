@@ -57,11 +57,13 @@ Host::~Host() {
 }
 
 FirstStartResult Host::prepare() {
-  const QString home = QDir(settings_.homeFolder).absolutePath();
+  // Relative folders are taken from the folder the host was started in.
+  settings_.homeFolder = QDir(settings_.homeFolder).absolutePath();
+  settings_.databaseFolder = QDir(settings_.databaseFolder).absolutePath();
+  const QString home = settings_.homeFolder;
   if (!QDir().mkpath(home) || !QDir::setCurrent(home))
     throw xbase::Error(xbase::kInvalidPath, "Cannot use the home folder " + home.toStdString());
-  FirstStartResult result = firstStart(home.toStdString(),
-                                       QDir(settings_.databaseFolder).absolutePath().toStdString());
+  FirstStartResult result = firstStart(home.toStdString(), settings_.databaseFolder.toStdString());
   std::string programs = folderText(QCoreApplication::applicationDirPath());
   declareHostVariables(rt_, settings_, programs);
   g6common::registerMainForm(rt_, window_.get());

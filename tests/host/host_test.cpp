@@ -12,7 +12,9 @@
 #include "host/host.h"
 #include "runtime/program_registry.h"
 #include "schema/tables.h"
+#include "support/core/db_builder.h"
 #include "support/core/temp_dir.h"
+#include "xbase/error.h"
 #include "support/qt/qt_helpers.h"
 
 namespace {
@@ -143,6 +145,33 @@ TEST_F(HostTest, RunsTheContainersBrowserOnTheDemoDatabaseAndEndsWithIt) {
   EXPECT_EQ(finished.count(), 1);
   EXPECT_FALSE(rt->data().used("pots"));   // the program closed its tables
   EXPECT_TRUE(rt->vars().exists("fipath"));  // the host's variables stay
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HostTest, RelativeFoldersAreTakenFromTheStartingFolder) {
+  testsupport::CurrentFolder start(dir.path());
+  settings.homeFolder = "home";
+  settings.databaseFolder = "garden";
+  host::Host h(rt.rt(), settings);
+  h.prepare();
+  EXPECT_EQ(rt->vars().str("fipath"), dir.file("garden") + "/");
+  EXPECT_TRUE(schema::tableExists(dir.file("garden"), "pots"));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("home/garden")));
+}
+
+TEST_F(HostTest, AHomeFolderThatCannotBeMadeIsAnInvalidPath) {
+  settings.homeFolder = QString::fromStdString(dir.write("plainfile", "x") + "/home");
+  host::Host h(rt.rt(), settings);
+  try {
+    h.prepare();
+    FAIL() << "prepare must refuse the folder";
+  } catch (const xbase::Error& e) {
+    EXPECT_EQ(e.number(), xbase::kInvalidPath);
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.file("garden")));  // nothing made elsewhere
 }
 
 }  // namespace
