@@ -133,8 +133,15 @@ void GA628S01::buildControls() {
   next->setToolTip("Next container");
   auto* print = button(this, "PrintList", "Print");
   auto* close = button(this, "cmdClose", "Close");
+  auto* addNew = button(this, "ADDnew", "ADD a new Container");
+  auto* edit = button(this, "cmdEDIT", "Edit");
+  auto* edit2 = button(this, "cmdEdit2", "Edit");
+  head->insertWidget(head->count() - 1, edit2, 0, Qt::AlignBottom);
   foot->addWidget(prev);
   foot->addWidget(next);
+  foot->addSpacing(24);
+  foot->addWidget(addNew);
+  foot->addWidget(edit);
   foot->addStretch(1);
   foot->addWidget(print);
   foot->addWidget(close);
@@ -167,6 +174,9 @@ void GA628S01::buildControls() {
   connect(next, &QPushButton::clicked, this, [this] { guarded([&] { stepPot(+1); }); });
   connect(prev, &QPushButton::clicked, this, [this] { guarded([&] { stepPot(-1); }); });
   connect(print, &QPushButton::clicked, this, [this] { guarded([&] { onPrint(); }); });
+  connect(addNew, &QPushButton::clicked, this, [this] { guarded([&] { onAdd(); }); });
+  for (QPushButton* b : {edit, edit2})
+    connect(b, &QPushButton::clicked, this, [this] { guarded([&] { onEdit(); }); });
   connect(close, &QPushButton::clicked, this, [this] { guarded([&] { this->close(); }); });
 }
 

@@ -7,7 +7,8 @@
 // Controls (objectName): BMindx (container list), pottypesx with cmdAll,
 // cmdTypeUp, cmdTypeDown (type filter), MATSx with cmdMatUp, cmdMatDown
 // (material filter), OG1 with Option1 "Type x Alpha" and Option2
-// "Alpha xType", PrevPot "<", NextPot ">", PrintList "Print", cmdClose "Close".
+// "Alpha xType", PrevPot "<", NextPot ">", ADDnew "ADD a new Container",
+// cmdEDIT and cmdEdit2 "Edit", PrintList "Print", cmdClose "Close".
 // Form properties: lastBMX, pathrecno, ProgVersion, and those of the frame.
 #pragma once
 
@@ -66,9 +67,14 @@ class GA628S01 : public ScreenFrame {
   void stepMaterial(int delta);
   void stepPot(int delta);
   void onPrint();
+  // "ADD a new Container" and both "Edit" buttons open the pot profile
+  // editor GA628S02 (ga628s01_edit.cpp).
+  void onAdd();
+  void onEdit();
 
   // Hooks of the panels that come with their own screens.
   bool photoGuardAllows() { return true; }   // the unsaved-photo question
+  std::string shownPicture() const { return {}; }   // the picture the photo panel shows
 
   void guarded(const std::function<void()>& body);
 
