@@ -5,6 +5,7 @@
 // Most functions give .NULL. when an argument is .NULL.; IIF, NVL, ISNULL and
 // EMPTY look at their arguments themselves.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -15,7 +16,19 @@ namespace xbase::expr {
 namespace {
 
 class Call;
-using Args = std::vector<Value>;
+
+// The evaluated arguments of a call.
+class Args {
+ public:
+  Args(const Value* values, size_t count) : values_(values), count_(count) {}
+  size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  const Value& operator[](size_t i) const { return values_[i]; }
+
+ private:
+  const Value* values_;
+  size_t count_;
+};
 
 enum class Mode { Strict, SeesNull, Lazy };
 
@@ -34,15 +47,21 @@ class Call : public Node {
   Call(const Function& function, NodeList args) : function_(function), args_(std::move(args)) {}
 
   Value eval(const EvalContext& context) const override {
-    Args values;
-    if (function_.mode != Mode::Lazy) {
-      values.reserve(args_.size());
-      for (const auto& a : args_) {
-        values.push_back(a->eval(context));
-        if (function_.mode == Mode::Strict && values.back().isNull()) return Value();
-      }
+    if (function_.mode == Mode::Lazy) return function_.eval(*this, Args(nullptr, 0), context);
+    // Most calls have few arguments: those are held without allocating.
+    constexpr size_t kInline = 4;
+    std::array<Value, kInline> inline_;
+    std::vector<Value> spill;
+    Value* values = inline_.data();
+    if (args_.size() > kInline) {
+      spill.resize(args_.size());
+      values = spill.data();
     }
-    return function_.eval(*this, values, context);
+    for (size_t i = 0; i < args_.size(); ++i) {
+      values[i] = args_[i]->eval(context);
+      if (function_.mode == Mode::Strict && values[i].isNull()) return Value();
+    }
+    return function_.eval(*this, Args(values, args_.size()), context);
   }
 
   Type type(const EvalContext& context) const override { return function_.type(*this, context); }

@@ -162,13 +162,35 @@ std::string characterTemplate(const std::string& value, const std::string& pictu
 
 }  // namespace
 
+namespace {
+
+struct CaseTables {
+  unsigned char upper[256];
+  unsigned char lower[256];
+  CaseTables() {
+    for (int c = 0; c < 256; ++c) {
+      upper[c] = toUpper1252(static_cast<unsigned char>(c));
+      lower[c] = toLower1252(static_cast<unsigned char>(c));
+    }
+  }
+};
+
+const CaseTables& caseTables() {
+  static const CaseTables tables;
+  return tables;
+}
+
+}  // namespace
+
 std::string upperText(std::string text) {
-  for (char& c : text) c = static_cast<char>(toUpper1252(static_cast<unsigned char>(c)));
+  const unsigned char* upper = caseTables().upper;
+  for (char& c : text) c = static_cast<char>(upper[static_cast<unsigned char>(c)]);
   return text;
 }
 
 std::string lowerText(std::string text) {
-  for (char& c : text) c = static_cast<char>(toLower1252(static_cast<unsigned char>(c)));
+  const unsigned char* lower = caseTables().lower;
+  for (char& c : text) c = static_cast<char>(lower[static_cast<unsigned char>(c)]);
   return text;
 }
 
