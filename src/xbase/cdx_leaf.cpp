@@ -110,11 +110,18 @@ int trailCount(const std::string& key, char pad) {
   return n;
 }
 
-int dupCount(const std::string& previous, const std::string& key, int keyLength, char pad) {
-  const int cap = std::min(keyLength - trailCount(key, pad), keyLength - trailCount(previous, pad));
+namespace {
+// The common prefix of two keys, capped by key length - trail of both.
+int sharedPrefix(const std::string& previous, int previousTrail, const std::string& key, int trail, int keyLength) {
+  const int cap = keyLength - std::max(trail, previousTrail);
   int n = 0;
   while (n < cap && previous[size_t(n)] == key[size_t(n)]) ++n;
   return n;
+}
+}  // namespace
+
+int dupCount(const std::string& previous, const std::string& key, int keyLength, char pad) {
+  return sharedPrefix(previous, trailCount(previous, pad), key, trailCount(key, pad), keyLength);
 }
 
 Node decodeNode(const uint8_t* page, int keyLength, char pad) {
@@ -134,11 +141,13 @@ Node decodeNode(const uint8_t* data, size_t size, int keyLength, char pad) {
 bool leafFits(const std::vector<IndexEntry>& entries, size_t begin, size_t end, int keyLength,
               char pad) {
   uint32_t maxRecno = 0;
-  int bytes = 0;
+  int bytes = 0, previousTrail = 0;
   for (size_t i = begin; i < end; ++i) {
     maxRecno = std::max(maxRecno, entries[i].recno);
-    const int dup = i == begin ? 0 : dupCount(entries[i - 1].key, entries[i].key, keyLength, pad);
-    bytes += keyLength - dup - trailCount(entries[i].key, pad);
+    const int trail = trailCount(entries[i].key, pad);
+    const int dup = i == begin ? 0 : sharedPrefix(entries[i - 1].key, previousTrail, entries[i].key, trail, keyLength);
+    bytes += keyLength - dup - trail;
+    previousTrail = trail;
   }
   const size_t count = end - begin;
   const LeafGeometry g = leafGeometry(keyLength, count ? maxRecno : 0xFFF);
@@ -149,7 +158,6 @@ Page encodeLeaf(const Node& node, int keyLength, char pad) {
   const auto& entries = node.entries;
   for (const auto& e : entries)
     if (e.key.size() != size_t(keyLength)) throw Corrupt("key of the wrong length");
-  if (!leafFits(entries, 0, entries.size(), keyLength, pad)) throw Corrupt("leaf overflow");
   uint32_t maxRecno = 0;
   for (const auto& e : entries) maxRecno = std::max(maxRecno, e.recno);
   const LeafGeometry g = leafGeometry(keyLength, entries.empty() ? 0xFFF : maxRecno);
@@ -163,12 +171,15 @@ Page encodeLeaf(const Node& node, int keyLength, char pad) {
   page[22] = uint8_t(g.trailBits);
   page[23] = uint8_t(g.bytes);
   size_t cursor = kPageSize;
-  int freshTotal = 0;
+  const size_t floor = kLeafInfoOffset + entries.size() * size_t(g.bytes);
+  int freshTotal = 0, previousTrail = 0;
   for (size_t i = 0; i < entries.size(); ++i) {
     const std::string& key = entries[i].key;
     const int trail = trailCount(key, pad);
-    const int dup = i == 0 ? 0 : dupCount(entries[i - 1].key, key, keyLength, pad);
+    const int dup = i == 0 ? 0 : sharedPrefix(entries[i - 1].key, previousTrail, key, trail, keyLength);
+    previousTrail = trail;
     const int fresh = keyLength - dup - trail;
+    if (floor > kPageSize || cursor < floor + size_t(fresh)) throw Corrupt("leaf overflow");
     cursor -= size_t(fresh);
     std::memcpy(page.data() + cursor, key.data() + dup, size_t(fresh));
     freshTotal += fresh;
