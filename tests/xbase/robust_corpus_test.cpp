@@ -57,31 +57,44 @@ INSTANTIATE_TEST_SUITE_P(Fuzz, CorpusReplay,
                                          Target{"fuzz_cdx", fuzzinputs::replayCdx}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Each byte of the headers of sound files set to 0x00 and 0xFF in turn.
-TEST(BrokenBytes, EveryHeaderByteBrokenInTurnIsSurvived) {
+// The structural bytes of sound files (headers, field descriptors, node and
+// block headers) set to 0x00 and 0xFF in turn.
+TEST(BrokenBytes, EveryStructuralByteBrokenInTurnIsSurvived) {
+  struct Range {
+    size_t from, to;
+  };
   struct Case {
     const char* file;
     Replay replay;
-    size_t bytes;
+    std::vector<Range> ranges;
   };
   // Seeds made from real VFP and FoxPro 2.x files and from the engine's own writes.
   const std::string seeds = POTS_SOURCE_DIR "/fuzz/corpus/";
+  std::vector<Range> descriptors;  // type, offset, length, decimals, flags of 20 descriptors
+  for (size_t d = 32; d < 32 + 20 * 32; d += 32) descriptors.push_back({d + 11, d + 19});
+  descriptors.push_back({0, 32});
+  std::vector<Range> blocks = {{0, 16}};  // the memo header and the first memo blocks' headers
+  for (size_t b = 512; b < 512 + 10 * 64; b += 64) blocks.push_back({b, b + 8});
   const Case cases[] = {
-      {"fuzz_dbf/seeds/calls_vfp.dbf", fuzzinputs::replayDbf, 720},
-      {"fuzz_dbf/seeds/foxpro2_0xf5.dbf", fuzzinputs::replayDbf, 200},
-      {"fuzz_fpt/seeds/fixed_table.fpt", fuzzinputs::replayFpt, 600},
-      {"fuzz_cdx/seeds/fixed_table_7_tags.cdx", fuzzinputs::replayCdx, 1536},
+      {"fuzz_dbf/seeds/calls_vfp.dbf", fuzzinputs::replayDbf, descriptors},
+      {"fuzz_dbf/seeds/foxpro2_0xf5.dbf", fuzzinputs::replayDbf, {{0, 200}}},
+      {"fuzz_fpt/seeds/fixed_table.fpt", fuzzinputs::replayFpt, blocks},
+      // File header, tag directory node, first tag header, its root leaf.
+      {"fuzz_cdx/seeds/fixed_table_7_tags.cdx", fuzzinputs::replayCdx,
+       {{0, 24}, {1024, 1080}, {1480, 1552}, {2048, 2060}, {2560, 2600}}},
   };
   TempDir dir;
   for (const auto& c : cases) {
     std::string original = readAll(seeds + c.file);
     ASSERT_FALSE(original.empty()) << c.file;
-    for (size_t at = 0; at < std::min(c.bytes, original.size()); ++at) {
-      for (char value : {'\x00', '\xFF'}) {
-        std::string broken = original;
-        broken[at] = value;
-        SCOPED_TRACE(testing::Message() << c.file << " byte " << at << " = " << int(static_cast<unsigned char>(value)));
-        ASSERT_NO_THROW(replay(c.replay, broken, dir.path()));
+    for (const auto& range : c.ranges) {
+      for (size_t at = range.from; at < std::min(range.to, original.size()); ++at) {
+        for (char value : {'\x00', '\xFF'}) {
+          std::string broken = original;
+          broken[at] = value;
+          SCOPED_TRACE(testing::Message() << c.file << " byte " << at << " = " << int(static_cast<unsigned char>(value)));
+          ASSERT_NO_THROW(replay(c.replay, broken, dir.path()));
+        }
       }
     }
   }

@@ -16,7 +16,8 @@
 //   toUtf8 never fails and fromUtf8(toUtf8(b)) == b for every byte string b.
 //   Bytes the code page leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D in
 //   Windows-1252) decode to the C1 control U+0080 + (byte - 0x80) when that is
-//   free, as the WHATWG decoders do, so they survive a round trip.
+//   free, as the WHATWG decoders do, and otherwise to the private-use
+//   character U+F700 + byte, so they survive a round trip.
 // - fromUtf8 refuses, with CodePageError naming the character (U+XXXX) and its
 //   position, a character the code page cannot hold and invalid UTF-8. It never
 //   substitutes '?' or drops a character.
