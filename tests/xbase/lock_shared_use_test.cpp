@@ -80,6 +80,39 @@ TEST(SharedUse, ConcurrentAppendsUnderTheHeaderLockGiveUniqueCodes) {
   EXPECT_TRUE(seen.file().check().empty());
 }
 
+TEST(SharedUse, ConcurrentMemoGrowthNeverSharesBlocks) {
+  testsupport::TempDir dir;
+  const std::string path = dir.file("codes.dbf");
+  const int kProcesses = 4, kRecords = 5, kRounds = 30;
+  {
+    Session s;
+    WorkArea& t = s.create(path, codesTable());
+    for (int i = 0; i < kProcesses * kRecords; ++i) t.append({{"code", Value(i + 1)}});
+  }
+  auto value = [](int record, int round) { return std::to_string(record) + ":" + std::string(round * 7, 'a' + record % 26); };
+  std::vector<pid_t> children;
+  for (int p = 0; p < kProcesses; ++p) {
+    children.push_back(spawn([&, p] {
+      Session s;
+      WorkArea& t = s.use(path);
+      for (int round = 1; round <= kRounds; ++round)
+        for (int r = p * kRecords + 1; r <= (p + 1) * kRecords; ++r) {
+          t.go(r);
+          t.replace("notes", Value(value(r, round)));  // grows: a new block every time
+        }
+      return 0;
+    }));
+  }
+  for (pid_t c : children) EXPECT_EQ(waitFor(c), 0);
+  Session s;
+  WorkArea& t = s.use(path);
+  for (int r = 1; r <= kProcesses * kRecords; ++r) {
+    t.go(r);
+    EXPECT_EQ(t.getString("notes"), value(r, kRounds)) << "record " << r;
+  }
+  EXPECT_TRUE(t.file().check().empty());
+}
+
 TEST(SharedUse, HeldLocksMakeAnotherProcessWriteFail) {
   testsupport::TempDir dir;
   const std::string path = dir.file("codes.dbf");

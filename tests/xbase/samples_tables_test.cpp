@@ -77,10 +77,14 @@ TEST_P(SampleSummary, StructureAndCountMatchTheSummary) {
   ASSERT_EQ(fields.size(), expected.fields.size());
   for (size_t i = 0; i < fields.size(); ++i) {
     SCOPED_TRACE(name + " field " + std::to_string(i + 1));
-    if (ascii(expected.fields[i].name)) EXPECT_STRCASEEQ(fields[i].name.c_str(), expected.fields[i].name.c_str());
+    if (ascii(expected.fields[i].name)) {
+      EXPECT_STRCASEEQ(fields[i].name.c_str(), expected.fields[i].name.c_str());
+    }
     EXPECT_EQ(fields[i].type, expected.fields[i].type);
     EXPECT_EQ(fields[i].width, expected.fields[i].width);
-    if (fields[i].type != 'C') EXPECT_EQ(fields[i].decimals, expected.fields[i].decimals);
+    if (fields[i].type != 'C') {
+      EXPECT_EQ(fields[i].decimals, expected.fields[i].decimals);
+    }
   }
   // Every record and memo decodes without an error, and the structure check is clean.
   for (uint32_t n = 1; n <= table->recordCount(); ++n) {

@@ -186,7 +186,9 @@ TEST(NavigationEdges, OpenErrorsNameTheFile) {
       ADD_FAILURE() << "opened " << c.path;
     } catch (const Error& e) {
       EXPECT_EQ(e.number(), c.error) << c.path << ": " << e.what();
-      if (!c.path.empty()) EXPECT_NE(std::string(e.what()).find(c.path), std::string::npos) << e.what();
+      if (!c.path.empty()) {
+        EXPECT_NE(std::string(e.what()).find(c.path), std::string::npos) << e.what();
+      }
     }
   }
 }

@@ -36,7 +36,9 @@ TEST(Relations, ChildFollowsItsParent) {
     EXPECT_EQ(pots.getNumber("potcd"), e.potcd);
     EXPECT_EQ(types.found(), e.childFound);
     EXPECT_EQ(types.eof(), !e.childFound);
-    if (e.childFound) EXPECT_EQ(pots.eval("pottypes.pottypede").asString().substr(0, e.childDe.size()), e.childDe);
+    if (e.childFound) {
+      EXPECT_EQ(pots.eval("pottypes.pottypede").asString().substr(0, e.childDe.size()), e.childDe);
+    }
     pots.skip();
   }
   EXPECT_TRUE(pots.eof());
