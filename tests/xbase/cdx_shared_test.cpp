@@ -96,6 +96,8 @@ TEST_F(CdxShared, AHeldIndexLockRefusesOthersWithError108) {
   auto other = open();
   holder->beginUpdate();
   holder->tag("NAME")->insert({key("HELD"), 1});
+  // Reads inside the update (as a UNIQUE check does) keep the lock held.
+  EXPECT_TRUE(holder->tag("NAME")->containsKey(key("HELD")));
   cdxtest::expectError(kFileInUseByAnother, "shared.cdx", [&] { other->tag("NAME")->insert({key("WAIT"), 2}); });
   cdxtest::expectError(kFileInUseByAnother, "shared.cdx", [&] { other->tag("NAME")->first(); });
   holder->endUpdate();
