@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -86,6 +87,16 @@ void GA628S01::buildControls() {
   filters->addWidget(typeUp, 0, 2);
   filters->addWidget(typeDown, 0, 3);
   filters->addWidget(all, 0, 4);
+  auto* editType = new QToolButton(this);   // the two type picture buttons
+  editType->setObjectName("cmdEditType");
+  editType->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+  editType->setToolTip("Edit the chosen Container Type");
+  auto* addType = new QToolButton(this);
+  addType->setObjectName("cmdAddType");
+  addType->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
+  addType->setToolTip("Add a Container Type");
+  filters->addWidget(editType, 0, 5);
+  filters->addWidget(addType, 0, 6);
 
   filters->addWidget(label(this, "lblMATS", "Material"), 1, 0);
   matList_ = new QComboBox(this);
@@ -117,14 +128,24 @@ void GA628S01::buildControls() {
   head->addStretch(1);
   top->addLayout(head);
 
-  top->addWidget(label(this, "lblBMindx", "Containers in this database"));
+  auto* lists = new QGridLayout;   // the container list with the history panel beside it
+  lists->addWidget(label(this, "lblBMindx", "Containers in this database"), 0, 0);
   bmList_ = new QListWidget(this);
   bmList_->setObjectName("BMindx");
   bmList_->setToolTip("Click to select for EDIT");
   QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   bmList_->setFont(mono);
   bmList_->setMinimumSize(QFontMetrics(mono).horizontalAdvance(QString(128, 'M')), 360);
-  top->addWidget(bmList_, 1);
+  lists->addWidget(bmList_, 1, 0);
+  lists->addWidget(label(this, "lblHSTx", "Container History"), 0, 1);
+  hstList_ = new QListWidget(this);
+  hstList_->setObjectName("HSTx");   // a click in it does nothing
+  hstList_->setMinimumWidth(hstList_->fontMetrics().horizontalAdvance(QString(60, '-')) + 40);
+  lists->addWidget(hstList_, 1, 1);
+  lists->setColumnStretch(0, 3);
+  lists->setColumnStretch(1, 1);
+  lists->setRowStretch(1, 1);
+  top->addLayout(lists, 1);
 
   auto* foot = new QHBoxLayout;
   auto* prev = button(this, "PrevPot", "<");
@@ -154,6 +175,8 @@ void GA628S01::buildControls() {
       if (index >= 0) fillBm();
     });
   });
+  connect(editType, &QToolButton::clicked, this, [this] { guarded([&] { onEditType(); }); });
+  connect(addType, &QToolButton::clicked, this, [this] { guarded([&] { onAddType(); }); });
   connect(all, &QPushButton::clicked, this, [this] {
     guarded([&] {
       typeList_->setCurrentIndex(0);
@@ -338,9 +361,10 @@ void GA628S01::onRowSelected(int row) {
   }
   const runtime::Array& bm = rt().vars().array("BM");
   if (row < 1 || row > bm.rows()) return;
-  if (containers::isNoneRow(bm, row)) return;   // the history panel shows its placeholder row
+  if (containers::isNoneRow(bm, row)) return showHistory(true);
   xbase::WorkArea& pots = rt().data().area("pots");
   pots.go(static_cast<uint32_t>(bm.at(row, 2).asInt()));
+  showHistory(false);
   setProperty("lastBMX", row);
 }
 

@@ -8,7 +8,8 @@
 // cmdTypeUp, cmdTypeDown (type filter), MATSx with cmdMatUp, cmdMatDown
 // (material filter), OG1 with Option1 "Type x Alpha" and Option2
 // "Alpha xType", PrevPot "<", NextPot ">", ADDnew "ADD a new Container",
-// cmdEDIT and cmdEdit2 "Edit", PrintList "Print", cmdClose "Close".
+// cmdEDIT and cmdEdit2 "Edit", PrintList "Print", cmdClose "Close",
+// cmdEditType and cmdAddType (type picture buttons), HSTx (history panel).
 // Form properties: lastBMX, pathrecno, ProgVersion, and those of the frame.
 #pragma once
 
@@ -71,6 +72,11 @@ class GA628S01 : public ScreenFrame {
   // editor GA628S02 (ga628s01_edit.cpp).
   void onAdd();
   void onEdit();
+  // The history panel and the two type buttons (ga628s01_types.cpp).
+  void showHistory(bool noneRow);   // rebuilds HST for the container `pots` stands on
+  void onEditType();
+  void onAddType();
+  void afterTypeEditor();           // close on getoutprog/goscreen1, else rebuild the type list
 
   // Hooks of the panels that come with their own screens.
   bool photoGuardAllows() { return true; }   // the unsaved-photo question
@@ -83,6 +89,7 @@ class GA628S01 : public ScreenFrame {
   bool unloaded_ = false;
 
   QListWidget* bmList_ = nullptr;
+  QListWidget* hstList_ = nullptr;
   QComboBox* typeList_ = nullptr;
   QComboBox* matList_ = nullptr;
   QButtonGroup* order_ = nullptr;

@@ -1,0 +1,60 @@
+// The container browser's history panel and its way into the container types
+// editor: the `HST` list (HSTx) rebuilt on every selection of a container row,
+// the edit-type and add-type picture buttons opening GA628S05, and the type
+// list rebuilt (or the browser closed) when the editor returns.
+#include <QComboBox>
+#include <QListWidget>
+
+#include "containers/history.h"
+#include "runtime/text.h"
+#include "screens/ga628s01.h"
+#include "screens/ga628s05.h"
+
+namespace screens {
+
+using runtime::MsgButtons;
+using runtime::MsgIcon;
+
+void GA628S01::showHistory(bool noneRow) {
+  runtime::Array hst = noneRow ? containers::noHistory() : containers::fillHistory(rt());
+  QSignalBlocker block(hstList_);
+  hstList_->clear();
+  for (int row = 1; row <= hst.rows(); ++row) hstList_->addItem(runtime::toQt(hst.at(row, 1).asString()));
+  hstList_->setCurrentRow(hst.rows() - 1);   // the last row
+  rt().vars().setArray("HST", std::move(hst));
+}
+
+void GA628S01::onEditType() {
+  const int row = typeList_->currentIndex() + 1;
+  if (row <= 1 || row > potTypes_.rows()) {
+    rt().messages().show("Select a Container Type for editing", "Information", MsgIcon::Question, MsgButtons::Ok, 1,
+                         500);
+    return;
+  }
+  // Every container of the type counts, whatever the material filter.
+  const int count = containers::countOfType(rt(), potTypes_.at(row, 2).asInt());
+  rt().data().area("potTypes").go(static_cast<uint32_t>(potTypes_.at(row, 3).asInt()));
+  {
+    GA628S05 editor(rt(), false, count);
+    if (editor.start()) runChild(editor);
+  }
+  afterTypeEditor();
+}
+
+void GA628S01::onAddType() {
+  {
+    GA628S05 editor(rt(), true);
+    if (editor.start()) runChild(editor);
+  }
+  afterTypeEditor();
+}
+
+void GA628S01::afterTypeEditor() {
+  if (rt().vars().flag("getoutprog", false) || rt().vars().flag("goscreen1", false)) {
+    close();
+    return;
+  }
+  fillTypes();   // a row beyond the end of the new list becomes row 1, "All"
+}
+
+}  // namespace screens
