@@ -154,6 +154,23 @@ TEST_P(Seek, WritesKeepEveryTagRight) {
   }
 }
 
+TEST_P(Seek, CheckFindsAMissingEntryAndReindexRepairsIt) {
+  TableTag* tag = area->file().tag("plant");
+  ASSERT_NE(tag, nullptr);
+  auto first = tag->store->first();
+  ASSERT_TRUE(first);
+  tag->store->remove(*first);
+  std::vector<std::string> problems = area->file().check();
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].find("tag plant has no entry for record " + std::to_string(first->recno)), std::string::npos)
+      << problems[0];
+  area->reindex();
+  EXPECT_TRUE(area->file().check().empty());
+  area->setOrder("plant");
+  area->goTop();
+  EXPECT_EQ(area->recno(), first->recno);
+}
+
 TEST_P(Seek, OrderErrors) {
   area->setOrder("");
   try {
