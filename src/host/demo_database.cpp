@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host/demo_photos.h"
 #include "schema/tables.h"
 #include "xbase/session.h"
 
@@ -222,7 +223,7 @@ void append(xbase::Session& s, const std::string& dir, const char* table, const 
 
 }  // namespace
 
-void fillDemoTables(const std::string& dir) {
+void fillDemoTables(const std::string& dir, const std::vector<DemoPicture>& pictures) {
   xbase::Session s;
   std::vector<Row> rows;
   auto put = [&](const char* table) {
@@ -243,13 +244,26 @@ void fillDemoTables(const std::string& dir) {
                     {"maingr", p.grno == 1}, {"sysitem", p.grno == 3},
                     {"springdate", p.grno == 1 ? Date::fromYmd(2000, 3, 20) : Date()}});
   put("gardener");
-  for (const Pot& p : kPots)
+  for (const Pot& p : kPots) {
     rows.push_back({{"potcd", p.potcd}, {"potTypeNo", p.type}, {"potde", p.desc},
                     {"potsize", p.size}, {"cost", p.cost}, {"buydt", ymd(p.year, p.month, p.day)},
                     {"notes", p.notes}, {"qty", p.qty}, {"frostproof", p.frost},
                     {"origincd", p.origin}, {"suppliercd", p.supplier}, {"colour", p.colour},
-                    {"matlcd", p.matl}, {"picpathcd", 0}});
+                    {"matlcd", p.matl}});
+    for (const DemoPicture& pic : pictures)
+      if (pic.potcd == p.potcd) {
+        rows.back().push_back({"picpathcd", 1});
+        rows.back().push_back({"picfname", pic.fileName});
+        rows.back().push_back({"picftype", pic.fileType});
+      }
+  }
   put("pots");
+  // The folder of the demo pictures, ending in a separator as stored folders do.
+  if (!pictures.empty()) {
+    rows = {{{"pathcd", 1}, {"picpath", dir + "/photos/"}, {"pathP", true}, {"pathD", false},
+             {"mainpathP", true}, {"mainpathD", false}}};
+    put("paths");
+  }
   for (const Genus& g : kGenera)
     rows.push_back({{"genuscd", g.cd}, {"genus", g.genus}, {"hybridg", g.hybridg}});
   put("gendata");
@@ -312,7 +326,7 @@ bool createDemoDatabase(const std::string& dir) {
   std::error_code ec;
   if (std::filesystem::exists(dir, ec)) return false;
   schema::createMissingTables(dir, schema::Folder::Database);
-  fillDemoTables(dir);
+  fillDemoTables(dir, writeDemoPictures(dir + "/photos"));
   return true;
 }
 

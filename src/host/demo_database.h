@@ -6,6 +6,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "host/demo_photos.h"
 
 namespace host {
 
@@ -15,7 +18,8 @@ namespace host {
 bool createDemoDatabase(const std::string& dir);
 
 // Fills the empty tables of an existing database folder `dir` (all of them
-// present) with the demo rows. Used by createDemoDatabase and by tests.
-void fillDemoTables(const std::string& dir);
+// present) with the demo rows; the containers named in `pictures` get their
+// picture, in the folder `dir`/photos (one `paths` record).
+void fillDemoTables(const std::string& dir, const std::vector<DemoPicture>& pictures = {});
 
 }  // namespace host

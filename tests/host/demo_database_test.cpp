@@ -188,3 +188,30 @@ TEST_F(DemoDatabase, AnIndependentReaderSeesTheSameRows) {
 }
 
 }  // namespace
+
+namespace {
+
+// A container's photo is the folder of its paths record, the file name in
+// upper case, a dot and the file type: every demo photo is there.
+TEST_F(DemoDatabase, EveryPhotoReferenceNamesAFileThatExists) {
+  xbase::WorkArea& paths = open("paths");
+  paths.setOrder("pathcd");
+  xbase::WorkArea& pots = open("pots");
+  int photos = 0;
+  for (pots.goTop(); !pots.eof(); pots.skip()) {
+    const double folder = pots.getNumber("picpathcd");
+    if (folder == 0) continue;
+    ++photos;
+    SCOPED_TRACE(pots.getNumber("potcd"));
+    ASSERT_TRUE(paths.seek(Value(folder)));
+    EXPECT_TRUE(paths.get("pathP").logical());
+    auto trim = [](std::string s) { return s.erase(s.find_last_not_of(' ') + 1); };
+    std::string name = trim(pots.getString("picfname"));
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string file = trim(paths.getString("picpath")) + name + "." + trim(pots.getString("picftype"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file;
+  }
+  EXPECT_GT(photos, 3);
+}
+
+}  // namespace
