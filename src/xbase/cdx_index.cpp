@@ -79,11 +79,16 @@ class CdxTag final : public OrderStore {
   }
   void insert(const IndexEntry& entry) override {
     IndexEntry e{fit(entry.key), entry.recno};
-    update([&] { tree_.insert(e); });
+    update([&] {
+      tree_.insert(e);
+      forgetStatistics();
+    });
   }
   void remove(const IndexEntry& entry) override {
     IndexEntry e{fit(entry.key), entry.recno};
-    update([&] { tree_.remove(e); });
+    update([&] {
+      if (tree_.remove(e)) forgetStatistics();
+    });
   }
   void rebuild(std::vector<IndexEntry> entries, const ProgressFn& progress) override;
 
@@ -102,8 +107,17 @@ class CdxTag final : public OrderStore {
     return k;
   }
 
+  // The run-time's key statistics in the header describe the tree it built; the first
+  // change made here zeroes them (zero is what readers accept as "none").
+  void forgetStatistics() {
+    if (statisticsCleared_) return;
+    tree_.clearStatistics();
+    statisticsCleared_ = true;
+  }
+
   CdxFile& file_;
   Tree tree_;
+  bool statisticsCleared_ = false;
   TagSpec spec_;
   KeyFormat format_;
   bool writable_;

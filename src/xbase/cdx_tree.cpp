@@ -60,6 +60,15 @@ void Tree::setRoot(uint32_t rootOffset) {
   pager_.write(header_, p);
 }
 
+void Tree::clearStatistics() {
+  if (header_ == 0) return;
+  Page p = pager_.page(header_);
+  const auto begin = p.begin() + hdr::kStats, end = begin + hdr::kStatsSize;
+  if (std::all_of(begin, end, [](uint8_t b) { return b == 0; })) return;
+  std::fill(begin, end, 0);
+  pager_.write(header_, p);
+}
+
 // ---- reading -------------------------------------------------------------------------
 
 std::optional<Tree::Pos> Tree::seek(const IndexEntry& target) {

@@ -49,6 +49,9 @@ class Tree {
                         char pad, const ProgressFn& progress = {});
   // Points the header at a new root.
   void setRoot(uint32_t root);
+  // Zeroes the key statistics of a tag header (bytes 16-35) once they no longer describe
+  // the tree; writes nothing when they are zero already.
+  void clearStatistics();
 
   // Walks the whole tree; appends a description of every fault found to `problems`.
   // Returns the number of entries seen.

@@ -106,6 +106,40 @@ TEST(CdxSamples, AContainerIndexWithAnInteriorRootWalksInThePerlOrder) {
   EXPECT_TRUE(index->check().empty());
 }
 
+TEST(CdxSamples, AnUpdatedRunTimeFileStaysReadableAndDropsStaleStatistics) {
+  testsupport::TempDir dir;
+  const std::string path = dir.copyIn(kSamples + "calls.CDX", "calls.cdx");
+  auto statistics = [&](const std::string& tag) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const uint32_t header = cdxtest::tagHeaderOffset(bytes, tag);
+    return bytes.substr(header + cdx::hdr::kStats, cdx::hdr::kStatsSize);
+  };
+  const std::string untouched = statistics("CONTACT_ID");
+  ASSERT_NE(statistics("CALL_ID"), std::string(20, '\0'));
+  {
+    auto index = CdxIndex::open(path, false, sampleResolver());
+    OrderStore& tag = *index->tag("CALL_ID");
+    ASSERT_TRUE(tag.writable());
+    const auto before = cdxtest::walk(tag);
+    for (int32_t id : {1000, 0, 17}) {  // Perl prints negative integer keys unsigned
+      const uint32_t v = uint32_t(id) ^ 0x80000000u;
+      tag.insert({std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}, uint32_t(100 + id % 7)});
+    }
+    tag.remove(before[3]);
+    EXPECT_TRUE(index->check().empty());
+  }
+  EXPECT_EQ(statistics("CALL_ID"), std::string(20, '\0'));
+  EXPECT_EQ(statistics("CONTACT_ID"), untouched);
+  if (!cdxtest::haveIndexDump()) GTEST_SKIP() << "index_dump (Perl XBase) is not installed";
+  auto index = CdxIndex::open(path, true, sampleResolver());
+  std::vector<DumpLine> ours;
+  for (const auto& e : cdxtest::walk(*index->tag("CALL_ID"))) ours.push_back({printKey(e.key, index->tag("CALL_ID")->format()), e.recno});
+  EXPECT_EQ(ours.front().key, "0");
+  EXPECT_EQ(ours.back().key, "1000");
+  EXPECT_EQ(ours, cdxtest::indexDump(path, "CALL_ID", "num"));
+}
+
 // Leaf pages reachable from a root, read straight from the file bytes.
 void collectLeaves(const std::string& bytes, uint32_t offset, int keyLength, char pad, std::vector<uint32_t>& out) {
   const auto* page = reinterpret_cast<const uint8_t*>(bytes.data()) + offset;

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ struct DumpLine {
   std::string key;
   uint32_t recno = 0;
   friend bool operator==(const DumpLine&, const DumpLine&) = default;
+  friend std::ostream& operator<<(std::ostream& os, const DumpLine& l) { return os << l.key << " " << l.recno; }
 };
 
 inline std::string shellQuote(const std::string& s) {
