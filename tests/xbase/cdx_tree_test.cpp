@@ -112,8 +112,8 @@ TEST_P(CdxRandomTest, MatchesAModelThroughInsertsAndRemovals) {
   };
   int deepest = 0;
   for (int op = 0; op < w.operations; ++op) {
-    // Grow for the first 60 %, then shrink, so merges run at every level too.
-    const bool grow = op < w.operations * 6 / 10 ? rng() % 5 != 0 : rng() % 5 == 0;
+    // Grow for the first 60 %, then shrink to a few entries, so merges run at every level.
+    const bool grow = op < w.operations * 6 / 10 ? rng() % 5 != 0 : rng() % 10 == 0;
     if (grow || model.empty()) {
       IndexEntry e{randomKey(), 1 + uint32_t(rng() % w.maxRecno)};
       tag->insert(e);
@@ -124,6 +124,7 @@ TEST_P(CdxRandomTest, MatchesAModelThroughInsertsAndRemovals) {
       tag->remove(*it);
       model.erase(it);
     }
+    if (op == w.operations * 6 / 10) probe(*tag, model, rng, w.keyLength);
     if (op % 500 == 499 || op == w.operations * 6 / 10) {
       deepest = std::max(deepest, shapeOf(path, "T", w.keyLength, pad).depth);
       ASSERT_EQ(cdxtest::walk(*tag), asVector(model)) << "after operation " << op;
@@ -132,6 +133,7 @@ TEST_P(CdxRandomTest, MatchesAModelThroughInsertsAndRemovals) {
     }
   }
   EXPECT_GE(deepest, w.minDepth);
+  EXPECT_LT(shapeOf(path, "T", w.keyLength, pad).depth, deepest) << "removals did not shrink the tree";
   EXPECT_EQ(cdxtest::walkBack(*tag), asVector(model));
   probe(*tag, model, rng, w.keyLength);
   tag->remove({randomKey(), w.maxRecno + 1});  // not there: nothing changes
