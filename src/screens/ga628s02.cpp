@@ -15,6 +15,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QSyntaxHighlighter>
+#include <QTextCharFormat>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -63,6 +66,29 @@ QHBoxLayout* withClear(QWidget* field, QPushButton* clear) {
   row->addWidget(clear);
   return row;
 }
+
+// Shows the web addresses of a memo text as links (blue, underlined); the
+// text itself stays plain.
+class WebAddresses : public QSyntaxHighlighter {
+ public:
+  explicit WebAddresses(QTextDocument* document) : QSyntaxHighlighter(document) {
+    link_.setForeground(QColor(0, 0, 200));
+    link_.setFontUnderline(true);
+  }
+
+ protected:
+  void highlightBlock(const QString& text) override {
+    static const QRegularExpression address(R"((https?://|www\.)[^\s<>"]+)",
+                                            QRegularExpression::CaseInsensitiveOption);
+    for (auto it = address.globalMatch(text); it.hasNext();) {
+      const QRegularExpressionMatch m = it.next();
+      setFormat(static_cast<int>(m.capturedStart()), static_cast<int>(m.capturedLength()), link_);
+    }
+  }
+
+ private:
+  QTextCharFormat link_;
+};
 
 // The input mask of a date in `format`: every digit of a sample date becomes a
 // place for a digit, the separators stay ("00/00/0000" for British).
@@ -169,6 +195,7 @@ void GA628S02::buildControls() {
   addRow("lblSUPP", "Source", nullptr, withClear(suppName_, clearSupp));
   notes_ = named(new QPlainTextEdit(this), "Notes");
   notes_->setMinimumHeight(notes_->fontMetrics().lineSpacing() * 5 + 12);
+  for (QPlainTextEdit* memo : {potSize_, notes_}) new WebAddresses(memo->document());
   addRow("lblNotes", "Notes", notes_);
   fields->setRowStretch(row - 1, 1);
 
@@ -331,7 +358,7 @@ void GA628S02::initChanging() {
   rt().vars().set("supplierCD", xbase::Value(v.suppliercd));
   showSupplier();
   QPixmap picture(runtime::toQt(potpicture_));
-  if (!picture.isNull()) image_->setPixmap(picture.scaled(image_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  if (!picture.isNull()) image_->setPixmap(picture.scaled(image_->contentsRect().size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
   xPhoto_->setChecked(!potpicture_.empty());
   xPhoto_->setEnabled(!potpicture_.empty());
   add_->setEnabled(false);

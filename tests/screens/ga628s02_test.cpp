@@ -8,6 +8,9 @@
 #include <QImage>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -50,7 +53,7 @@ void addDatabase(EditorFixture& f) {
   f.addGardener(9, "", "Seedsmith Ltd");
   f.addPot({.potcd = 1, .potTypeNo = 1, .potde = "Long trough", .qty = 2, .matlcd = 5, .origincd = 7,
             .suppliercd = 8, .frostproof = "Y", .cost = 45.5, .buydt = xbase::Date::fromYmd(2022, 5, 17),
-            .potsize = "90 cm", .notes = "Against the wall"});
+            .potsize = "90 cm", .notes = "Against the wall, see www.example.org/troughs"});
   f.addPot({.potcd = 2, .potTypeNo = 2, .potde = "Wicker basket", .qty = 1, .frostproof = "N"});
 }
 
@@ -106,7 +109,16 @@ TEST(GA628S02Init, ChangingFillsTheScreenFromTheRecord) {
   EXPECT_EQ(editor->property("opotde").toString(), "Long trough" + QString(39, ' '));
   EXPECT_EQ(text(*editor, "potde"), "Long trough");
   EXPECT_EQ(text(*editor, "PotSize"), "90 cm");
-  EXPECT_EQ(text(*editor, "Notes"), "Against the wall");
+  EXPECT_EQ(text(*editor, "Notes"), "Against the wall, see www.example.org/troughs");
+  {
+    // The web address in the notes is shown as a link: underlined from "www." to its end.
+    auto* notes = child<QPlainTextEdit>(*editor, "Notes");
+    const QList<QTextLayout::FormatRange> formats = notes->document()->firstBlock().layout()->formats();
+    ASSERT_EQ(formats.size(), 1);
+    EXPECT_EQ(formats[0].start, 22);
+    EXPECT_EQ(formats[0].length, 23);
+    EXPECT_TRUE(formats[0].format.fontUnderline());
+  }
   EXPECT_EQ(text(*editor, "buyDT"), "17/05/2022");
   EXPECT_EQ(child<QSpinBox>(*editor, "qty")->value(), 2);
   EXPECT_DOUBLE_EQ(child<QDoubleSpinBox>(*editor, "Cost")->value(), 45.5);
