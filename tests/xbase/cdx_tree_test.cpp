@@ -92,6 +92,8 @@ const Workload kWorkloads[] = {
     {"numeric keys with shared prefixes", 8, KeyType::Numeric, 4, 8, 70000, 6000, 3},
 };
 
+void PrintTo(const Workload& w, std::ostream* os) { *os << w.name; }
+
 class CdxRandomTest : public ::testing::TestWithParam<Workload> {};
 
 TEST_P(CdxRandomTest, MatchesAModelThroughInsertsAndRemovals) {
