@@ -17,7 +17,7 @@ namespace {
 
 int lockRetryMillis = 1000;
 constexpr size_t kMaxCachedPages = 1024;    // header pages
-constexpr size_t kMaxCachedNodes = 65536;   // decoded nodes (about 25 MB of short keys)
+constexpr size_t kMaxCachedNodes = 32768;   // decoded nodes: at most about 50 MB for short keys
 
 }  // namespace
 
@@ -97,6 +97,7 @@ void Pager::beginRead() {
 }
 
 void Pager::endRead() {
+  if (readDepth_ == 0) return;
   if (--readDepth_ == 0 && writeDepth_ == 0) unlock();
 }
 
@@ -116,6 +117,7 @@ void Pager::beginWrite() {
 }
 
 void Pager::endWrite() {
+  if (writeDepth_ == 0) return;  // an unbalanced end: nothing is held
   if (--writeDepth_ > 0) return;
   if (dirty_) {
     try {
