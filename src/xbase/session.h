@@ -82,7 +82,9 @@ class WorkArea {
   // Evaluates an expression against the current record (fields, alias.field, DELETED()).
   Value eval(const std::string& expression) const;
 
-  // Writes. Each locks what it changes and keeps every tag right.
+  // Writes. Each locks what it changes and keeps every tag right. A read-only
+  // area gives Error 111; at end of file replace, deleteRecord and recall
+  // change nothing, as the run-time's REPLACE does without a record.
   void appendBlank();                                   // new record, pointer on it
   void append(const std::vector<std::pair<std::string, Value>>& values);  // one locked append
   void replace(const std::string& field, const Value& value);
@@ -148,7 +150,10 @@ class Session {
 
   // Opens a table (file name with or without .dbf; memo and index files are
   // found case-insensitively). The alias defaults to the file's base name.
-  // Selects the new area. Errors: 1, 3, 15, 41, 108, 114, 1705, 1707, 202.
+  // Selects the new area. Errors: 1, 3, 15, 41, 108, 114, 1705, 1707, 202, and 24
+  // when the alias is in use. A file already open in this session under another
+  // alias shares that open file set (USE ... AGAIN).
+  // 3: another program has the file exclusively, or (exclusive use) has it open.
   WorkArea& use(const std::string& path, const std::string& alias = {},
                 OpenMode mode = OpenMode::Shared);
   // The same with the engine's open options (table_file.h), e.g. withoutIndex to
