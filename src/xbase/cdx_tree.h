@@ -3,9 +3,11 @@
 // Entries are (key, recno) ordered by unsigned key bytes, then recno. Interior entries hold
 // the greatest entry of their child's subtree, kept exact up to the root on every change.
 // Leaves of one level are chained by left/right sibling pointers. Inserts split nodes at any
-// level (a new root when the root splits); removals merge a node into a sibling under the
-// same parent when both fit one page, unlink emptied nodes, and collapse a root with a
-// single child. Emptied pages become orphans (the header's free pointer stays 0).
+// level (a new root when the root splits); a removal that leaves a node under a third full
+// merges it with a sibling under the same parent when both fit one page, unlinks emptied
+// nodes, and collapses a root with a single child. Emptied pages become orphans: nothing
+// points to them and the header's free pointer stays 0 (a reader that has not yet seen the
+// change still finds consistent old pages).
 //
 // The caller holds the pager's read or write section. Format faults throw Corrupt.
 #pragma once
