@@ -81,6 +81,16 @@ Value TableFile::blankValue(int field) const {
   }
 }
 
+uint32_t TableFile::memoBlockOf(const std::string& record, int field) const {
+  const FieldInfo& f = fields_[field];
+  const char* p = record.data() + f.offset;
+  if (f.width == 4) return dbf::getU32(p);
+  std::string digits = trimmed(p, f.width);
+  for (char c : digits)
+    if (c < '0' || c > '9') return 0;
+  return digits.empty() ? 0 : static_cast<uint32_t>(std::strtoul(digits.c_str(), nullptr, 10));
+}
+
 Value TableFile::decode(const std::string& record, int field) const {
   const FieldInfo& f = fields_[field];
   if (isNull(record, field)) return Value();
@@ -138,13 +148,6 @@ void TableFile::encode(std::string& record, int field, const Value& value) {
   auto mismatch = [&]() {
     return Error(kDataTypeMismatch, std::string("Data type mismatch: field ") + f.name + " of " + name_ + " takes a " +
                                         typeWord(f.type) + " value, not " + valueTypeName(value.type()));
-  };
-  auto memoBlock = [&]() -> uint32_t {
-    if (f.width == 4) return dbf::getU32(p);
-    std::string digits = trimmed(p, f.width);
-    for (char c : digits)
-      if (c < '0' || c > '9') return 0;
-    return digits.empty() ? 0 : static_cast<uint32_t>(std::strtoul(digits.c_str(), nullptr, 10));
   };
   auto putMemoBlock = [&](uint32_t block) {
     if (f.width == 4) {
@@ -250,7 +253,7 @@ void TableFile::encode(std::string& record, int field, const Value& value) {
       if (value.type() != ValueType::Character) throw mismatch();
       if (!memo_ || !memo_->writable())
         throw Error(kTableReadOnly, "Cannot update the memo file of " + name_ + " because it is read-only");
-      uint32_t block = memo_->write(memoBlock(), value.character(), f.type == 'G');
+      uint32_t block = memo_->write(memoBlockOf(record, field), value.character(), f.type == 'G');
       putMemoBlock(block);
       return;
     }

@@ -84,6 +84,17 @@ std::string FptFile::checkBlock(uint32_t block) {
   return {};
 }
 
+uint64_t FptFile::extent(uint32_t block) {
+  if (block == 0) return 0;
+  try {
+    uint32_t type = 0, length = 0;
+    blockHeader(block, type, length);
+    return blocksFor(8 + uint64_t(length), blockSize_);
+  } catch (const Error&) {
+    return 0;
+  }
+}
+
 uint32_t FptFile::write(uint32_t oldBlock, const std::string& data, bool binary) {
   if (data.empty()) return 0;
   if (data.size() > kMaxMemoLength) throw Error(kWriteError, "Memo value too long for " + path());
@@ -158,6 +169,7 @@ class DbtFile final : public MemoFile {
   uint32_t write(uint32_t, const std::string&, bool) override {
     throw Error(kTableReadOnly, "Memo file " + path() + " is a dBase III memo and is read-only here");
   }
+  uint64_t extent(uint32_t block) override { return block != 0 && uint64_t(block) * 512 < storage_->size() ? 1 : 0; }
   std::string checkBlock(uint32_t block) override {
     if (block != 0 && uint64_t(block) * 512 >= storage_->size())
       return "memo block " + std::to_string(block) + " lies past the end of " + path();

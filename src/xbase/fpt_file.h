@@ -38,6 +38,8 @@ class MemoFile {
   virtual uint32_t write(uint32_t oldBlock, const std::string& data, bool binary) = 0;
   // A problem with the memo at `block`, or "" when it reads soundly.
   virtual std::string checkBlock(uint32_t block) = 0;
+  // How many blocks the memo at `block` occupies (0 when it cannot be read).
+  virtual uint64_t extent(uint32_t block) = 0;
   virtual bool writable() const = 0;
 };
 
@@ -53,6 +55,7 @@ class FptFile final : public MemoFile {
   std::string read(uint32_t block) override;
   uint32_t write(uint32_t oldBlock, const std::string& data, bool binary) override;
   std::string checkBlock(uint32_t block) override;
+  uint64_t extent(uint32_t block) override;
   bool writable() const override { return !storage_->readOnly(); }
 
   uint32_t nextFree() const;        // re-read from the header

@@ -111,6 +111,8 @@ class TableFile {
   Value decode(const std::string& record, int field) const;  // index into fields()
   Value blankValue(int field) const;
   bool isNull(const std::string& record, int field) const;
+  // The memo block a memo field of `record` points to (0 = empty memo).
+  uint32_t memoBlockOf(const std::string& record, int field) const;
   // Encodes `value` into `record`; memo values are written to the memo file
   // at once (reusing the old blocks when they fit). Error 9 on a wrong type.
   void encode(std::string& record, int field, const Value& value);

@@ -236,6 +236,13 @@ std::vector<std::string> TableFile::check() {
   std::vector<std::string> problems = warnings_;
   // Records, their memo references and their entries in every tag.
   std::vector<int> memoFields;
+  struct MemoUse {
+    uint32_t block;
+    uint64_t blocks;
+    uint32_t recno;
+    int field;
+  };
+  std::vector<MemoUse> memoUses;
   for (size_t i = 0; i < fields_.size(); ++i)
     if (std::string("MGPW").find(fields_[i].type) != std::string::npos) memoFields.push_back(static_cast<int>(i));
   forEachRecord([&](uint32_t n, const std::string& record) {
@@ -245,6 +252,7 @@ std::vector<std::string> TableFile::check() {
     for (int i : memoFields) {
       try {
         decode(record, i);
+        if (uint32_t block = memoBlockOf(record, i)) memoUses.push_back({block, memo_->extent(block), n, i});
       } catch (const Error& e) {
         problems.push_back("record " + std::to_string(n) + " field " + fields_[i].name + ": " + e.what());
       }
@@ -265,6 +273,16 @@ std::vector<std::string> TableFile::check() {
     }
     return true;
   });
+  // No two memo references may share blocks (a rewrite in place would change both).
+  std::sort(memoUses.begin(), memoUses.end(), [](const MemoUse& a, const MemoUse& b) { return a.block < b.block; });
+  for (size_t k = 1; k < memoUses.size(); ++k) {
+    const MemoUse& a = memoUses[k - 1];
+    const MemoUse& b = memoUses[k];
+    if (uint64_t(a.block) + std::max<uint64_t>(a.blocks, 1) > b.block)
+      problems.push_back("record " + std::to_string(a.recno) + " field " + fields_[a.field].name + " and record " +
+                         std::to_string(b.recno) + " field " + fields_[b.field].name + " share memo block " +
+                         std::to_string(b.block));
+  }
   if (cdx_)
     for (auto& p : cdx_->check()) problems.push_back(p);
   return problems;

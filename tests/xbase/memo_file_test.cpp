@@ -46,6 +46,23 @@ TEST(MemoFile, RewriteReusesBlocksWhenTheValueFits) {
   EXPECT_TRUE(t.file().check().empty());
 }
 
+TEST(MemoFile, CheckFindsRecordsSharingMemoBlocks) {
+  testsupport::TempDir dir;
+  Session s;
+  WorkArea& t = s.create(dir.file("m"), TableSpec{{{"notes", 'M'}}});
+  t.append({{"notes", Value(std::string(100, 'a'))}});  // blocks 8 and 9
+  t.append({{"notes", Value("b")}});                    // block 10
+  EXPECT_TRUE(t.file().check().empty());
+  // Point record 2 at record 1's memo, as a lost allocation race would.
+  std::string record = t.file().readRecord(2);
+  dbf::putU32(record.data() + t.fields()[0].offset, 8);
+  t.file().rewrite(2, record);
+  std::vector<std::string> problems = t.file().check();
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].find("record 1 field NOTES and record 2 field NOTES share memo block 8"), std::string::npos)
+      << problems[0];
+}
+
 TEST(MemoFile, BadPointersAndHeadersGiveError41) {
   testsupport::TempDir dir;
   {
