@@ -1,5 +1,6 @@
 // Reading a 1,000,000-record table with a memo field: the engine decoding three
-// fields of every record, and `xbase dump --csv` of it, against a raw
+// fields of every record (through a work area, and through the table file's
+// bulk reader), and `xbase dump --csv` of it, against a raw
 // sequential read of the same two files, python3-dbfread and pgdbf, all timed
 // in the same run. Prints a ratio table at the end. Not run by the tests.
 //
@@ -16,6 +17,7 @@
 
 #include "bench_ratios.h"
 #include "xbase/session.h"
+#include "xbase/table_file.h"
 
 namespace {
 
@@ -131,6 +133,28 @@ void EngineRead(benchmark::State& state) {
   state.counters["records"] = static_cast<double>(files().records);
 }
 
+// The same through the table file's bulk record reader (what `xbase dump` uses).
+void EngineBulkRead(benchmark::State& state) {
+  for (auto _ : state) {
+    xbase::Session s;
+    xbase::WorkArea& t = s.use(files().dbf, "plants", xbase::OpenMode::ReadOnly);
+    xbase::TableFile& file = t.file();
+    int code = t.fieldIndex("CODE"), name = t.fieldIndex("NAME"), notes = t.fieldIndex("NOTES");
+    double total = 0;
+    size_t text = 0;
+    long records = 0;
+    file.forEachRecord([&](uint32_t, const std::string& record) {
+      total += file.decode(record, code).number();
+      text += file.decode(record, name).character().size() + file.decode(record, notes).character().size();
+      ++records;
+      return true;
+    });
+    if (records != files().records) state.SkipWithError("wrong record count");
+    benchmark::DoNotOptimize(total);
+    benchmark::DoNotOptimize(text);
+  }
+}
+
 void XbaseDumpCsv(benchmark::State& state) {
   for (auto _ : state) benchratios::runCommand(state, std::string(XBASE_TOOL) + " dump --csv " + benchratios::quote(files().dbf));
 }
@@ -152,6 +176,7 @@ void PeerPgdbf(benchmark::State& state) {
 
 BENCHMARK(RawRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(EngineRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(EngineBulkRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(XbaseDumpCsv)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(PeerDbfread)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(PeerPgdbf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
@@ -163,7 +188,7 @@ int main(int argc, char** argv) {
   std::printf("table: %s (%ld records)\n", files().dbf.c_str(), files().records);
   benchratios::Reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.printRatios({"EngineRead", "XbaseDumpCsv", "PeerDbfread", "PeerPgdbf"},
+  reporter.printRatios({"EngineRead", "EngineBulkRead", "XbaseDumpCsv", "PeerDbfread", "PeerPgdbf"},
                        {"RawRead", "PeerDbfread", "PeerPgdbf"});
   benchmark::Shutdown();
 }
