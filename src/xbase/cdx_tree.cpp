@@ -542,7 +542,21 @@ void Tree::checkNode(uint32_t offset, int depth, int& leafDepth, std::vector<std
   if (n->isLeaf()) {
     if (leafDepth < 0) leafDepth = depth;
     if (leafDepth != depth) problems.push_back("leaf " + hex(offset) + " is not on the level of the other leaves");
+    // The free-space field must agree with the entries (writers decide on it whether a key fits).
+    const Page raw = pager_.page(offset);
+    const int r = raw[20], dc = raw[21], b = raw[23];
+    const uint32_t dupMask = raw[18], trailMask = raw[19];
+    int used = int(n->entries.size()) * b;
+    for (size_t i = 0; i < n->entries.size(); ++i) {
+      uint64_t v = 0;
+      for (int k = b - 1; k >= 0; --k) v = v << 8 | raw[kLeafInfoOffset + i * size_t(b) + size_t(k)];
+      used += keyLength_ - int((v >> r) & dupMask) - int((v >> (r + dc)) & trailMask);
+    }
+    if (get16(raw.data() + 12) != kLeafSpace - used)
+      problems.push_back("leaf " + hex(offset) + " claims " + std::to_string(get16(raw.data() + 12)) +
+                         " free bytes but has " + std::to_string(kLeafSpace - used));
     for (const auto& e : n->entries) {
+      if (e.recno == 0 && header_ != 0) problems.push_back("record number 0 in leaf " + hex(offset));
       if (last && !(*last < e)) problems.push_back("keys out of order in leaf " + hex(offset));
       last = e;
       ++count;

@@ -149,6 +149,33 @@ TEST(CdxCorrupt, EveryDamageIsError114NamingTheTag) {
   EXPECT_TRUE(CdxIndex::open(path, true, resolver())->check().empty());
 }
 
+TEST(CdxCorrupt, CheckFindsWhatNavigationDoesNotNeed) {
+  testsupport::TempDir dir;
+  const std::string path = makeFile(dir);
+  const std::string good = readAll(path);
+  const Pages pages = pagesOf(good);
+  const std::pair<const char*, std::function<void(std::string&)>> cases[] = {
+      {"free bytes", [&](std::string& b) { put16(b, pages.leaf1 + 12, 3); }},
+      {"record number 0", [&](std::string& b) {
+         cdx::Node n = cdx::decodeNode(reinterpret_cast<const uint8_t*>(&b[pages.leaf0]), kKeyLength, ' ');
+         n.entries[2].recno = 0;
+         const cdx::Page again = cdx::encodeLeaf(n, kKeyLength, ' ');
+         std::copy(again.begin(), again.end(), b.begin() + pages.leaf0);
+       }},
+      {"not the greatest key of its child", [&](std::string& b) { b[pages.root + 12 + 3] = 'A'; }},
+  };
+  for (const auto& [part, apply] : cases) {
+    SCOPED_TRACE(part);
+    std::string bytes = good;
+    apply(bytes);
+    writeAll(path, bytes);
+    const auto problems = CdxIndex::open(path, true, resolver())->check();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].rfind("tag PLANTS: ", 0), 0u) << problems[0];
+    EXPECT_NE(problems[0].find(part), std::string::npos) << problems[0];
+  }
+}
+
 TEST(CdxCorrupt, ABrokenDirectoryOrHeaderFailsTheOpen) {
   testsupport::TempDir dir;
   const std::string path = makeFile(dir);
