@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -520,6 +521,14 @@ void GA628S02::onPrint() {
   } else if (output.print(layout, source)) {
     rt().messages().show("Printing completed", "For your Information", MsgIcon::Question, MsgButtons::Ok, 1, 400);
   }
+}
+
+void GA628S02::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  ScreenFrame::keyPressEvent(e);
 }
 
 void GA628S02::closeEvent(QCloseEvent* e) {

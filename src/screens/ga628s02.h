@@ -55,6 +55,8 @@ class GA628S02 : public ScreenFrame {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  // Escape closes the screen without saving, as "Close" does.
+  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   void buildControls();

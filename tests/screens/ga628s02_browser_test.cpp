@@ -3,6 +3,8 @@
 // container on return; both "Edit" buttons open it for changing the selected
 // container and show the selected row again after the list is rebuilt.
 #include <QListWidget>
+#include <QTest>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -82,15 +84,32 @@ TEST(GA628S02FromBrowser, AddOpensTheEditorWithTheFilterTypeAndSelectsTheNewCont
   }
 }
 
-TEST(GA628S02FromBrowser, ClosingTheEditorWithoutAddingSelectsNothingNew) {
-  BrowserFixture f;
-  addThree(f);
-  auto browser = f.open();
-  selectRow(*browser, 2);
-  f.rt.screens().driveNext([](QWidget& editor) { click(editor, "cmdClose"); }, "GA628S02");
-  click(*browser, "ADDnew");
-  EXPECT_EQ(f.rt->data().area("pots").reccount(), 3u);
-  EXPECT_EQ(list(*browser)->currentRow(), 1);
+TEST(GA628S02FromBrowser, ClosingTheEditorWithoutSavingChangesNothing) {
+  // "Close" and Escape both close the editor; the screen runner reports an editor left open.
+  const std::function<void(QWidget&)> closers[] = {
+      [](QWidget& editor) { click(editor, "cmdClose"); },
+      [](QWidget& editor) { QTest::keyClick(&editor, Qt::Key_Escape); },
+  };
+  for (const auto& closeIt : closers) {
+    BrowserFixture f;
+    addThree(f);
+    auto browser = f.open();
+    selectRow(*browser, 2);
+    f.rt.screens().driveNext([&](QWidget& editor) {
+      type(editor, "potde", "Not saved");
+      testsupport::quantity(editor, 1);
+      closeIt(editor);
+    }, "GA628S02");
+    click(*browser, "ADDnew");
+    EXPECT_EQ(f.rt->data().area("pots").reccount(), 3u);
+    EXPECT_EQ(list(*browser)->currentRow(), 1);
+    f.rt.screens().driveNext([&](QWidget& editor) {
+      type(editor, "potde", "Not saved");
+      closeIt(editor);
+    }, "GA628S02");
+    click(*browser, "cmdEDIT");
+    EXPECT_EQ(browser->findChild<QListWidget*>("BMindx")->currentItem()->text().contains("Not saved"), false);
+  }
 }
 
 TEST(GA628S02FromBrowser, BothEditButtonsChangeTheSelectedContainer) {
