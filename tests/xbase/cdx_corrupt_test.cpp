@@ -53,16 +53,20 @@ CdxIndex::FormatResolver resolver() {
   };
 }
 
-std::string makeFile(const testsupport::TempDir& dir) {
-  const std::string path = dir.file("damaged.cdx");
+std::vector<IndexEntry> plantEntries() {
   std::vector<IndexEntry> entries;
   for (uint32_t r = 1; r <= 400; ++r) {
     std::string key = "PLANT " + std::to_string(100000 + r);
     key.resize(kKeyLength, ' ');
     entries.push_back({key, r});
   }
+  return entries;
+}
+
+std::string makeFile(const testsupport::TempDir& dir) {
+  const std::string path = dir.file("damaged.cdx");
   auto index = CdxIndex::create(path);
-  index->addTag({"PLANTS", "name", "", false, false}, {KeyType::Character, kKeyLength, false}, entries);
+  index->addTag({"PLANTS", "name", "", false, false}, {KeyType::Character, kKeyLength, false}, plantEntries());
   index->addTag({"OTHER", "name", "", false, false}, {KeyType::Character, 10, false}, {{"SOUND     ", 1}});
   return path;
 }
@@ -144,6 +148,11 @@ TEST(CdxCorrupt, EveryDamageIsError114NamingTheTag) {
     for (const auto& p : problems) EXPECT_EQ(p.rfind("tag PLANTS: ", 0), 0u) << p;
     // The other tag of the file is still served.
     EXPECT_EQ(index->tag("OTHER")->first()->recno, 1u);
+    // Building the tag again (a reindex) mends the file.
+    const OrderStore& mended = index->addTag(tag->spec(), tag->format(), plantEntries());
+    EXPECT_TRUE(index->check().empty());
+    EXPECT_EQ(cdxtest::walk(*index->tag("PLANTS")), plantEntries());
+    EXPECT_EQ(&mended, index->tag("PLANTS"));
   }
   writeAll(path, good);
   EXPECT_TRUE(CdxIndex::open(path, true, resolver())->check().empty());
