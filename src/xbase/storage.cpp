@@ -26,6 +26,11 @@ bool Storage::lockWithRetry(uint64_t offset, uint64_t length, bool exclusive) {
 
 namespace {
 
+WriteFaultHook& faultHook() {
+  static WriteFaultHook hook;
+  return hook;
+}
+
 class DiskFile final : public Storage {
  public:
   DiskFile(std::string path, int fd, bool readOnly) : path_(std::move(path)), fd_(fd), readOnly_(readOnly) {}
@@ -56,6 +61,8 @@ class DiskFile final : public Storage {
   }
   void writeAt(uint64_t offset, const void* buffer, size_t n) override {
     if (readOnly_) throw Error(kTableReadOnly, "File " + path_ + " is read-only");
+    if (faultHook() && faultHook()(path_, offset, n))
+      throw Error(kWriteError, "Error writing to file " + path_ + ": injected fault");
     size_t done = 0;
     const auto* in = static_cast<const char*>(buffer);
     while (done < n) {
@@ -159,5 +166,7 @@ std::unique_ptr<Storage> openDiskFile(const std::string& path, DiskAccess access
 }
 
 std::unique_ptr<Storage> makeMemoryStorage() { return std::make_unique<MemoryStorage>(); }
+
+void setWriteFaultHook(WriteFaultHook hook) { faultHook() = std::move(hook); }
 
 }  // namespace xbase

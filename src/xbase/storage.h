@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -43,5 +44,10 @@ enum class DiskAccess { ReadWrite, ReadOnly, Create };
 // 7 exists (Create), 1102 cannot create.
 std::unique_ptr<Storage> openDiskFile(const std::string& path, DiskAccess access);
 std::unique_ptr<Storage> makeMemoryStorage();
+
+// Fault injection for tests: when set, the hook is asked before every disk write;
+// returning true makes that write fail with Error 1105 before any byte is written.
+using WriteFaultHook = std::function<bool(const std::string& path, uint64_t offset, size_t length)>;
+void setWriteFaultHook(WriteFaultHook hook);  // an empty hook switches injection off
 
 }  // namespace xbase

@@ -65,6 +65,23 @@ TableFile::~TableFile() = default;  // closing the descriptor releases its locks
 
 void TableFile::notATable(const std::string& problem) const { corrupt(kNotATable, name_, problem); }
 
+void TableFile::warn(const std::string& text, bool aboutCount) {
+  warnings_.push_back(text);
+  if (!aboutCount) lastingWarnings_.push_back(text);
+}
+
+std::vector<std::string> TableFile::countProblems(uint32_t n, uint32_t m) const {
+  std::vector<std::string> out;
+  if (n > m)
+    out.push_back("the header counts " + std::to_string(n) + " records but the file holds only " + std::to_string(m));
+  else if (n < m)
+    out.push_back("the file holds " + std::to_string(m) + " whole records but the header counts " + std::to_string(n) +
+                  "; the records after " + std::to_string(n) + " are ignored");
+  if (n > maxRecordCount())
+    out.push_back("the header counts more records than a shared table can lock (" + std::to_string(maxRecordCount()) + ")");
+  return out;
+}
+
 uint32_t TableFile::physicalRecords(uint64_t fileSize) const {
   if (fileSize <= header_.headerLength || header_.recordLength == 0) return 0;
   uint64_t m = (fileSize - header_.headerLength) / header_.recordLength;
@@ -126,7 +143,7 @@ void TableFile::readStructure() {
     f.binary = (d.flags & dbf::kFieldBinary) != 0;
     f.system = (d.flags & dbf::kFieldSystem) != 0 || d.type == '0';
     // Old writers truncate long names to 10 characters and can repeat one; the first wins lookups.
-    if (!names.insert(upperAscii(f.name)).second) warnings_.push_back(where + " repeats the field name " + f.name);
+    if (!names.insert(upperAscii(f.name)).second) warn(where + " repeats the field name " + f.name);
     offset += d.length;
     if ((d.flags & dbf::kFieldAutoInc) && d.type == 'I' && !f.system)
       autoIncrements_.push_back({static_cast<int>(allFields_.size()), dbf::kHeaderSize + pos});
@@ -165,17 +182,8 @@ void TableFile::readStructure() {
   // Record count against the file size.
   uint32_t n = header_.recordCount;
   uint32_t m = physicalRecords(size);
-  if (n > m) {
-    warnings_.push_back("the header counts " + std::to_string(n) + " records but the file holds only " +
-                        std::to_string(m) + "; opened read-only with " + std::to_string(m) + " records");
-    readOnly_ = true;
-  } else if (n < m) {
-    warnings_.push_back("the file holds " + std::to_string(m) + " whole records but the header counts " +
-                        std::to_string(n) + "; the records after " + std::to_string(n) + " are ignored");
-  }
-  if (n > maxRecordCount())
-    warnings_.push_back("the header counts more records than a shared table can lock (" +
-                        std::to_string(maxRecordCount()) + ")");
+  if (n > m) readOnly_ = true;
+  for (auto& w : countProblems(n, m)) warn(w + (n > m ? "; opened read-only" : ""), true);
   lastCount_ = std::min(n, m);
   knownPhysical_ = m;
 }

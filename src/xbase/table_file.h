@@ -90,6 +90,7 @@ class TableFile {
   // characters name the field here (contact_type_id -> CONTACT_TY).
   int expressionFieldIndex(const std::string& name) const;
   // Problems found at open that did not stop it (count/size mismatch, ...).
+  // check() re-evaluates the count against the file as it is now.
   const std::vector<std::string>& warnings() const { return warnings_; }
   // Walks the header, every record's deletion flag and memo references, and the
   // index; returns the problems found (empty = sound).
@@ -181,6 +182,8 @@ class TableFile {
   TableTag& attachTag(const TagSpec& spec, OrderStore* store, std::unique_ptr<OrderStore> memory);
   std::vector<IndexEntry> buildEntries(TableTag& tag, const ProgressFn& progress);
   uint32_t physicalRecords(uint64_t fileSize) const;
+  // Header count n against m whole records in the file, in words (empty = they agree).
+  std::vector<std::string> countProblems(uint32_t n, uint32_t m) const;
   [[noreturn]] void notATable(const std::string& problem) const;
 
   std::string path_, name_, memoPath_, indexPath_;
@@ -200,7 +203,9 @@ class TableFile {
   std::vector<AutoIncrement> autoIncrements_;
   int nullFlagsOffset_ = -1;      // record offset of _NullFlags (after the deleted flag)
   int nullFlagsWidth_ = 0;
-  std::vector<std::string> warnings_;
+  std::vector<std::string> warnings_;       // everything found at open
+  std::vector<std::string> lastingWarnings_;  // the same without the record-count ones (check() re-evaluates those)
+  void warn(const std::string& text, bool aboutCount = false);
   std::vector<std::unique_ptr<TableTag>> tags_;
   std::map<uint64_t, int> locks_;  // lock offset -> hold count
   uint32_t lastCount_ = 0;

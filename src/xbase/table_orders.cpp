@@ -76,11 +76,11 @@ TableTag& TableFile::attachTag(const TagSpec& spec, OrderStore* store, std::uniq
     if (!spec.forExpression.empty()) tag->forClause = Expression::compile(spec.forExpression);
   } catch (const Error& e) {
     tag->maintained = false;
-    warnings_.push_back("tag " + spec.name + " cannot be kept up to date: " + e.what());
+    warn("tag " + spec.name + " cannot be kept up to date: " + e.what());
   }
   if (tag->store && !tag->store->writable() && !readOnly_) {
     tag->maintained = false;
-    warnings_.push_back("tag " + spec.name + " can be read but not kept up to date");
+    warn("tag " + spec.name + " can be read but not kept up to date");
   }
   tags_.push_back(std::move(tag));
   return *tags_.back();
@@ -233,7 +233,13 @@ void TableFile::updateTags(uint32_t recno, const std::string* before, const std:
 }
 
 std::vector<std::string> TableFile::check() {
-  std::vector<std::string> problems = warnings_;
+  std::vector<std::string> problems;
+  {
+    uint8_t b[4];
+    uint32_t n = dbf_->readExact(4, b, 4) ? dbf::getU32(b) : 0;
+    problems = countProblems(n, physicalRecords(dbf_->size()));
+  }
+  problems.insert(problems.end(), lastingWarnings_.begin(), lastingWarnings_.end());
   // Records, their memo references and their entries in every tag.
   std::vector<int> memoFields;
   struct MemoUse {
