@@ -144,8 +144,10 @@ void EngineBulkRead(benchmark::State& state) {
     size_t text = 0;
     long records = 0;
     file.forEachRecord([&](uint32_t, const std::string& record) {
-      total += file.decode(record, code).number();
-      text += file.decode(record, name).character().size() + file.decode(record, notes).character().size();
+      using Memo = xbase::TableFile::MemoRead;
+      total += file.decode(record, code, Memo::Ahead).number();
+      text += file.decode(record, name, Memo::Ahead).character().size() +
+              file.decode(record, notes, Memo::Ahead).character().size();
       ++records;
       return true;
     });

@@ -5,6 +5,7 @@
 //   M G  memo pointer: u32 block (0x3x tables) or 10 ASCII digits (0xF5, 0x83)
 //   V Q  full-width text; the varlength bit in _NullFlags says the last byte holds the length
 // Null: the field's bit in _NullFlags (LSB first), bits handed out in field order.
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -20,7 +21,7 @@ namespace {
 constexpr int kFieldRejectsNull = 1581;  // Field does not accept null values
 constexpr int kNumericOverflow = 39;     // Numeric overflow
 
-bool flagBit(const std::string& record, int flagsOffset, int bit) {
+bool flagBit(std::string_view record, int flagsOffset, int bit) {
   if (flagsOffset < 0 || bit < 0) return false;
   return (static_cast<uint8_t>(record[flagsOffset + bit / 8]) >> (bit % 8)) & 1;
 }
@@ -39,6 +40,23 @@ std::string trimmed(const char* p, int n) {
   while (b < e && (p[b] == ' ' || p[b] == '\0')) ++b;
   while (e > b && (p[e - 1] == ' ' || p[e - 1] == '\0')) --e;
   return std::string(p + b, e - b);
+}
+
+// An N or F field's number: the digits parsed in place (no locale, no copy),
+// falling back to strtod for the forms from_chars does not take ("+5", "1.").
+double parseNumeric(const char* p, int n) {
+  int b = 0, e = n;
+  while (b < e && (p[b] == ' ' || p[b] == '\0')) ++b;
+  while (e > b && (p[e - 1] == ' ' || p[e - 1] == '\0')) --e;
+  if (b == e) return 0.0;
+  double v = 0;
+  auto res = std::from_chars(p + b, p + e, v);
+  if (res.ec != std::errc() || res.ptr != p + e) {
+    std::string text(p + b, e - b);
+    if (text.find('*') != std::string::npos) return 0.0;
+    v = std::strtod(text.c_str(), nullptr);
+  }
+  return std::isfinite(v) ? v : 0.0;
 }
 
 const char* typeWord(char type) {
@@ -92,8 +110,12 @@ uint32_t TableFile::memoBlockOf(const std::string& record, int field) const {
 }
 
 Value TableFile::decode(const std::string& record, int field) const {
+  return decode(std::string_view(record), field, MemoRead::Fresh);
+}
+
+Value TableFile::decode(std::string_view record, int field, MemoRead memo) const {
   const FieldInfo& f = fields_[field];
-  if (isNull(record, field)) return Value();
+  if (flagBit(record, nullFlagsOffset_, nullBit_[field])) return Value();
   const char* p = record.data() + f.offset;
   switch (f.type) {
     case 'C': return Value(std::string(p, f.width));
@@ -102,13 +124,7 @@ Value TableFile::decode(const std::string& record, int field) const {
       if (flagBit(record, nullFlagsOffset_, varBit_[field])) length = std::min<int>(static_cast<uint8_t>(p[f.width - 1]), f.width);
       return Value(std::string(p, length));
     }
-    case 'N': case 'F': {
-      std::string text = trimmed(p, f.width);
-      if (text.empty() || text.find('*') != std::string::npos) return Value(0.0);
-      char* end = nullptr;
-      double v = std::strtod(text.c_str(), &end);
-      return Value(std::isfinite(v) ? v : 0.0);
-    }
+    case 'N': case 'F': return Value(parseNumeric(p, f.width));
     case 'D': return Value(Date::fromDtos(std::string(p, 8)));
     case 'L': return Value(std::strchr("TtYy", p[0]) != nullptr && p[0] != '\0');
     case 'T': case '@': {
@@ -136,7 +152,7 @@ Value TableFile::decode(const std::string& record, int field) const {
       }
       if (block == 0) return Value(std::string());
       if (!memo_) corrupt(kMemoFileInvalid, name_, "field " + f.name + " points into a memo file the table does not have");
-      return Value(memo_->read(block));
+      return Value(memo == MemoRead::Ahead ? memo_->readAhead(block) : memo_->read(block));
     }
     default: return Value();
   }

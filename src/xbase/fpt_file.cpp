@@ -2,6 +2,7 @@
 // read-only DBT memo of dBase III tables. Layouts in fpt_file.h.
 #include "xbase/fpt_file.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "xbase/corruption.h"
@@ -47,10 +48,15 @@ uint32_t FptFile::nextFree() const {
   return dbf::getU32BE(b);
 }
 
-void FptFile::blockHeader(uint32_t block, uint32_t& type, uint32_t& length) const {
+uint64_t FptFile::blockOffset(uint32_t block) const {
   uint64_t offset = uint64_t(block) * blockSize_;
   if (block < firstBlock() && offset < kHeaderSize)
     corrupt(kMemoFileInvalid, path(), "memo block " + std::to_string(block) + " lies inside the header");
+  return offset;
+}
+
+void FptFile::blockHeader(uint32_t block, uint32_t& type, uint32_t& length) const {
+  uint64_t offset = blockOffset(block);
   uint8_t h[8];
   if (!storage_->readExact(offset, h, 8))
     corrupt(kMemoFileInvalid, path(), "memo block " + std::to_string(block) + " lies past the end of the file");
@@ -58,17 +64,59 @@ void FptFile::blockHeader(uint32_t block, uint32_t& type, uint32_t& length) cons
   length = dbf::getU32BE(h + 4);
 }
 
-std::string FptFile::read(uint32_t block) {
-  if (block == 0) return {};
-  uint32_t type = 0, length = 0;
-  blockHeader(block, type, length);
-  uint64_t offset = uint64_t(block) * blockSize_ + 8;
-  if (length > kMaxMemoLength || offset + length > storage_->size())
+std::string FptFile::memoFrom(uint32_t block, const char* bytes, size_t have, bool readWasShort) const {
+  if (have < 8)
+    corrupt(kMemoFileInvalid, path(), "memo block " + std::to_string(block) + " lies past the end of the file");
+  const uint32_t length = dbf::getU32BE(bytes + 4);
+  auto pastTheEnd = [&] {
     corrupt(kMemoFileInvalid, path(),
             "memo at block " + std::to_string(block) + " (length " + std::to_string(length) + ") runs past the end of the file");
+  };
+  if (length > kMaxMemoLength) pastTheEnd();
+  if (8 + uint64_t(length) <= have) return std::string(bytes + 8, length);
+  if (readWasShort) pastTheEnd();  // the read stopped at the end of the file
+  const uint64_t offset = uint64_t(block) * blockSize_;
+  // Ask the size before trusting a long length, so a damaged one allocates nothing.
+  if (length > (1u << 20) && offset + 8 + length > storage_->size()) pastTheEnd();
   std::string data(length, '\0');
-  if (!storage_->readExact(offset, data.data(), length))
-    corrupt(kMemoFileInvalid, path(), "memo at block " + std::to_string(block) + " cannot be read whole");
+  const size_t inHand = have - 8;
+  std::copy(bytes + 8, bytes + have, data.begin());
+  if (!storage_->readExact(offset + 8 + inHand, data.data() + inHand, length - inHand)) pastTheEnd();
+  return data;
+}
+
+std::string FptFile::read(uint32_t block) {
+  if (block == 0) return {};
+  const uint64_t offset = blockOffset(block);
+  char first[512];
+  size_t got = storage_->readAt(offset, first, sizeof first);
+  std::string data = memoFrom(block, first, got, got < sizeof first);
+  lastEnd_ = offset + 8 + data.size();
+  return data;
+}
+
+std::string FptFile::readAhead(uint32_t block) {
+  if (block == 0) return {};
+  const uint64_t offset = blockOffset(block);
+  const uint64_t windowEnd = windowAt_ + window_.size();
+  if (!window_.empty() && offset >= windowAt_ && offset + 8 <= windowEnd) {
+    const char* p = window_.data() + (offset - windowAt_);
+    const size_t have = windowEnd - offset;
+    if (have >= 8 && 8 + uint64_t(dbf::getU32BE(p + 4)) <= have) {
+      std::string data = memoFrom(block, p, have, false);
+      lastEnd_ = offset + 8 + data.size();
+      return data;
+    }
+  }
+  // Just after the last memo read (within a few blocks of padding): a sequential scan.
+  const bool sequential = lastEnd_ != 0 && offset >= lastEnd_ && offset - lastEnd_ < 4 * uint64_t(blockSize_) + 512;
+  if (!sequential) return read(block);
+  window_.resize(1u << 16);
+  size_t got = storage_->readAt(offset, window_.data(), window_.size());
+  window_.resize(got);
+  windowAt_ = offset;
+  std::string data = memoFrom(block, window_.data(), got, got < (1u << 16));
+  lastEnd_ = offset + 8 + data.size();
   return data;
 }
 
@@ -96,6 +144,7 @@ uint64_t FptFile::extent(uint32_t block) {
 }
 
 uint32_t FptFile::write(uint32_t oldBlock, const std::string& data, bool binary) {
+  window_.clear();
   if (data.empty()) return 0;
   if (data.size() > kMaxMemoLength) throw Error(kWriteError, "Memo value too long for " + path());
   std::vector<uint8_t> bytes(8 + data.size());

@@ -33,6 +33,12 @@ class MemoFile {
   // The memo at `block` (0 = empty). Error 41 naming the file when the block
   // lies outside the file or its length runs past the end.
   virtual std::string read(uint32_t block) = 0;
+  // The same through a read-ahead window: a memo that starts just after the
+  // last one read (a sequential scan) fills a window of about 64 KiB that
+  // serves the memos after it. Writes through this file and dropReadAhead()
+  // empty the window. Without a window of its own a file reads afresh.
+  virtual std::string readAhead(uint32_t block) { return read(block); }
+  virtual void dropReadAhead() {}
   // Stores `data` (block type 1 text, 0 binary) and returns its block; reuses
   // `oldBlock` when the new value fits there. Empty data returns 0.
   virtual uint32_t write(uint32_t oldBlock, const std::string& data, bool binary) = 0;
@@ -52,7 +58,11 @@ class FptFile final : public MemoFile {
 
   const std::string& path() const override { return storage_->path(); }
   uint32_t blockSize() const override { return blockSize_; }
+  // One read of the block header with the first bytes of the memo (512 bytes),
+  // a second only for a longer memo.
   std::string read(uint32_t block) override;
+  std::string readAhead(uint32_t block) override;
+  void dropReadAhead() override { window_.clear(); }
   uint32_t write(uint32_t oldBlock, const std::string& data, bool binary) override;
   std::string checkBlock(uint32_t block) override;
   uint64_t extent(uint32_t block) override;
@@ -69,8 +79,14 @@ class FptFile final : public MemoFile {
  private:
   FptFile(std::unique_ptr<Storage> storage, uint32_t blockSize)
       : storage_(std::move(storage)), blockSize_(blockSize) {}
+  uint64_t blockOffset(uint32_t block) const;  // error 41 inside the header
+  // The memo at `block` from `have` bytes read at its offset; reads the rest when longer.
+  std::string memoFrom(uint32_t block, const char* bytes, size_t have, bool readWasShort) const;
   std::unique_ptr<Storage> storage_;
   uint32_t blockSize_;
+  std::string window_;          // read-ahead bytes from windowAt_
+  uint64_t windowAt_ = 0;
+  uint64_t lastEnd_ = 0;        // where the last memo read ended
 };
 
 // Opens a dBase III DBT memo file (read only).

@@ -362,6 +362,44 @@ std::string TableFile::readRecord(uint32_t recno) {
   return record;
 }
 
+bool TableFile::hasRecord(uint32_t recno) {
+  if (recno == 0) return false;
+  return recno <= lastCount_ || recno <= recordCount();
+}
+
+void TableFile::dropReadAhead() {
+  aheadCount_ = 0;
+  if (memo_) memo_->dropReadAhead();
+}
+
+void TableFile::wrote() {
+  ++writeGeneration_;
+  dropReadAhead();
+}
+
+std::string_view TableFile::recordAhead(uint32_t recno) {
+  const uint32_t rl = header_.recordLength;
+  if (aheadCount_ && recno >= aheadFirst_ && recno - aheadFirst_ < aheadCount_)
+    return std::string_view(ahead_).substr(size_t(recno - aheadFirst_) * rl, rl);
+  if (!hasRecord(recno))
+    throw Error(kRecordOutOfRange, "Record " + std::to_string(recno) + " is out of range in " + name_);
+  // Just past the buffer: a sequential scan, read the records that follow too.
+  const bool sequential = aheadCount_ && recno == aheadFirst_ + aheadCount_;
+  const uint32_t perChunk = std::max<uint32_t>(1, (1u << 16) / rl);
+  uint32_t k = sequential ? std::min(perChunk, lastCount_ - recno + 1) : 1;
+  ahead_.resize(size_t(k) * rl);
+  uint64_t at = header_.headerLength + uint64_t(recno - 1) * rl;
+  size_t got = dbf_->readAt(at, ahead_.data(), ahead_.size());
+  k = static_cast<uint32_t>(got / rl);
+  if (k == 0) {
+    aheadCount_ = 0;
+    throw Error(kRecordOutOfRange, "Record " + std::to_string(recno) + " is out of range in " + name_);
+  }
+  aheadFirst_ = recno;
+  aheadCount_ = k;
+  return std::string_view(ahead_).substr(0, rl);
+}
+
 void TableFile::forEachRecord(const std::function<bool(uint32_t, const std::string&)>& fn, uint32_t first) {
   const uint32_t count = recordCount();
   const uint32_t rl = header_.recordLength;
@@ -432,6 +470,7 @@ uint32_t TableFile::append(const std::string& record) {
   const std::string written = bytes;
   bytes.push_back(static_cast<char>(dbf::kEofMark));
   dbf_->writeAt(at, bytes.data(), bytes.size());
+  wrote();
   writeHeaderCount(n + 1);
   lastCount_ = n + 1;
   updateTags(n + 1, nullptr, &written);
@@ -447,6 +486,7 @@ void TableFile::writeLocked(uint32_t recno, const std::string& before, const std
   if (after.size() != header_.recordLength) throw Error(kInvalidArgument, "Wrong record length for " + name_);
   if (before == after) return;
   uint64_t at = header_.headerLength + uint64_t(recno - 1) * header_.recordLength;
+  wrote();
   dbf_->writeAt(at, after.data(), after.size());
   updateTags(recno, &before, &after);
 }

@@ -2,9 +2,21 @@
 // the structural CDX, or tags kept in memory for temporary cursors). Shared by
 // the work areas of one session that use the same file.
 //
-// Shared use. Reads take no lock; every read of a record goes to the file, and
-// the record count is re-read from the header, so other processes' appends and
-// replaces are seen. Writes lock what they change, with a short retry:
+// Shared use. Reads take no lock. readRecord() and recordCount() always go to
+// the file. Work areas read through a read-ahead buffer (recordAhead, and the
+// memo file's window for memo fields), which follows these rules:
+//   - a read just past the buffer's end (a sequential scan) fills it with the
+//     next records, about 64 KiB; any other read outside it takes one record;
+//   - dropReadAhead() empties it: work areas call it on goTop, goBottom, go and
+//     seek, so those always show the file as it is now; a skip may be served
+//     from the buffer filled earlier in the same scan;
+//   - every write through this file set empties it (and changes
+//     writeGeneration(), which work areas check before reusing a record);
+//   - the record count is re-read from the header when navigation passes the
+//     count last seen (hasRecord), and by recordCount() and goBottom.
+// So other processes' appends are seen when a scan reaches the end, and their
+// replaces on the next goTop, go, seek or goBottom (and by a skip that leaves
+// the buffer). Writes lock what they change, with a short retry:
 //   record n    VFP scheme: byte 0x7FFFFFFE - n; older tables without a CDX:
 //               0x40000000 + header_length + (n - 1) * record_length   (error 109)
 //   header      0x7FFFFFFE (VFP scheme) or 0x40000000                  (error 108)
@@ -19,6 +31,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "xbase/dbf_format.h"
@@ -102,6 +115,14 @@ class TableFile {
   uint32_t recordCount();
   // The raw record bytes (record length). Error 5 outside 1..recordCount().
   std::string readRecord(uint32_t recno);
+  // The record through the read-ahead buffer (rules above); valid until the
+  // next call on this file. Error 5 outside 1..recordCount().
+  std::string_view recordAhead(uint32_t recno);
+  void dropReadAhead();
+  // Whether recno lies in 1..count; the header is re-read only when recno
+  // passes the count last seen.
+  bool hasRecord(uint32_t recno);
+  uint64_t writeGeneration() const { return writeGeneration_; }
   // Reads records first..recordCount() in large chunks, in order, calling fn for
   // each until it returns false: for dumps, checks, index builds and benchmarks.
   // The count is taken once at the start; records are the file's bytes at the
@@ -110,6 +131,10 @@ class TableFile {
   std::string blankRecord() const;
   static bool isDeleted(const std::string& record) { return !record.empty() && record[0] == dbf::kDeleted; }
   Value decode(const std::string& record, int field) const;  // index into fields()
+  // Memo fields read fresh from the memo file, or through its read-ahead
+  // window (for sequential scans: records read in bulk or by skips).
+  enum class MemoRead { Fresh, Ahead };
+  Value decode(std::string_view record, int field, MemoRead memo) const;
   Value blankValue(int field) const;
   bool isNull(const std::string& record, int field) const;
   // The memo block a memo field of `record` points to (0 = empty memo).
@@ -208,6 +233,10 @@ class TableFile {
   void warn(const std::string& text, bool aboutCount = false);
   std::vector<std::unique_ptr<TableTag>> tags_;
   std::map<uint64_t, int> locks_;  // lock offset -> hold count
+  void wrote();  // a write through this file set: drops the read-ahead
+  std::string ahead_;           // read-ahead records aheadFirst_ .. aheadFirst_ + aheadCount_ - 1
+  uint32_t aheadFirst_ = 0, aheadCount_ = 0;
+  uint64_t writeGeneration_ = 0;
   uint32_t lastCount_ = 0;
   uint32_t knownPhysical_ = 0;  // whole records the file held when its size was last read
 };

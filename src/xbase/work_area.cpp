@@ -5,6 +5,12 @@
 //   empty table  eof() and bof() true, recno() = 1
 //   DELETED on   deleted records are skipped by every move and by seek; go(n) is not filtered
 //   descending   the same ascending entries walked backwards
+// Reading: an area reads its record once per positioning (on the first field
+// read after a move) and keeps the bytes until it moves again or this process
+// writes to the table. goTop, goBottom, go and seek (and a relation's move by
+// record number) drop the table's read-ahead first, so they show the file as
+// it is now; a skip may be served from the read-ahead of a sequential scan
+// (rules in table_file.h). Memo fields are read through the memo read-ahead.
 #include <set>
 
 #include "xbase/error.h"
@@ -17,6 +23,23 @@ namespace xbase {
 struct WorkArea::Impl {
   std::set<uint32_t> lockedRecords;
   std::map<std::string, ExpressionPtr> compiled;
+  // The current record's bytes, as read after the last move.
+  std::string record;
+  uint32_t recordNo = 0;
+  uint64_t generation = 0;
+  bool haveRecord = false;
+
+  // The bytes of the current record (not at end of file).
+  static const std::string& current(const WorkArea& a) {
+    Impl& i = *a.impl_;
+    if (!i.haveRecord || i.recordNo != a.recno_ || i.generation != a.file_->writeGeneration()) {
+      i.record.assign(a.file_->recordAhead(a.recno_));
+      i.recordNo = a.recno_;
+      i.generation = a.file_->writeGeneration();
+      i.haveRecord = true;
+    }
+    return i.record;
+  }
 
   using Entry = std::optional<IndexEntry>;
 
@@ -39,15 +62,13 @@ struct WorkArea::Impl {
   }
   // The first visible record number from n going by `step` in record order; 0 when none.
   static uint32_t visibleRecord(const WorkArea& a, int64_t n, int step) {
-    const int64_t count = a.file_->recordCount();
-    for (; n >= 1 && n <= count; n += step)
+    for (; n >= 1 && n <= 0xFFFFFFFFLL && a.file_->hasRecord(static_cast<uint32_t>(n)); n += step)
       if (a.visible(static_cast<uint32_t>(n))) return static_cast<uint32_t>(n);
     return 0;
   }
   // The key the current record has in tag t (FOR ignored: it says where the record would stand).
   static std::string currentKey(WorkArea& a, TableTag& t) {
-    std::string record = a.file_->readRecord(a.recno_);
-    return encodeKey(a.file_->evaluate(*t.key, record, a.recno_), t.store->format());
+    return encodeKey(a.file_->evaluate(*t.key, current(a), a.recno_), t.store->format());
   }
   // The neighbour of the current record in the controlling order; 0 when none.
   static uint32_t neighbour(WorkArea& a, bool forwardInOrder) {
@@ -151,10 +172,12 @@ std::vector<TagSpec> WorkArea::tags() const {
 
 bool WorkArea::visible(uint32_t recno) const {
   if (!session_->deleted) return true;
-  return !TableFile::isDeleted(file_->readRecord(recno));
+  std::string_view record = file_->recordAhead(recno);
+  return record.empty() || record[0] != dbf::kDeleted;
 }
 
 void WorkArea::positionOn(uint32_t recno) {
+  impl_->haveRecord = false;
   recno_ = recno;
   eof_ = false;
   bof_ = false;
@@ -169,6 +192,7 @@ uint32_t WorkArea::reccount() const { return file_->recordCount(); }
 
 void WorkArea::goTop() {
   found_ = false;
+  file_->dropReadAhead();
   uint32_t n = Impl::end(*this, true);
   if (n)
     positionOn(n);
@@ -179,6 +203,7 @@ void WorkArea::goTop() {
 
 void WorkArea::goBottom() {
   found_ = false;
+  file_->dropReadAhead();
   uint32_t n = Impl::end(*this, false);
   if (n)
     positionOn(n);
@@ -188,8 +213,9 @@ void WorkArea::goBottom() {
 }
 
 void WorkArea::go(uint32_t recno) {
-  if (recno < 1 || recno > file_->recordCount())
+  if (!file_->hasRecord(recno))
     throw Error(kRecordOutOfRange, "Record " + std::to_string(recno) + " is out of range in " + alias_);
+  file_->dropReadAhead();
   found_ = false;
   positionOn(recno);
   afterMove();
@@ -242,6 +268,7 @@ bool WorkArea::seek(const Value& key) {
   TableTag* t = Impl::currentTag(*this);
   if (!t) throw Error(kNoIndexOrder, "Table " + alias_ + " has no index order set");
   OrderStore& s = *t->store;
+  file_->dropReadAhead();
   const std::string needle = encodeSeekKey(key, s.format(), session_->exact);
   const bool desc = t->spec.descending;
   Impl::Entry e;
@@ -284,7 +311,7 @@ Value WorkArea::get(int index) const {
   if (index < 0 || index >= static_cast<int>(file_->fields().size()))
     throw Error(kVariableNotFound, "Field number " + std::to_string(index) + " is not found in " + alias_);
   if (eof_) return file_->blankValue(index);
-  return file_->decode(file_->readRecord(recno_), index);
+  return file_->decode(std::string_view(Impl::current(*this)), index, TableFile::MemoRead::Ahead);
 }
 
 Value WorkArea::get(const std::string& field) const {
@@ -295,7 +322,7 @@ Value WorkArea::get(const std::string& field) const {
 
 bool WorkArea::isDeleted() const {
   if (eof_) return false;
-  return TableFile::isDeleted(file_->readRecord(recno_));
+  return TableFile::isDeleted(Impl::current(*this));
 }
 
 Value WorkArea::eval(const std::string& expression) const {
@@ -383,7 +410,8 @@ void WorkArea::afterMove() {
     if (child->order_.empty()) {
       // No order: the value is a record number.
       long long n = key.asInt(0);
-      if (n >= 1 && n <= child->reccount()) {
+      if (n >= 1 && n <= 0xFFFFFFFFLL && child->file_->hasRecord(static_cast<uint32_t>(n))) {
+        child->file_->dropReadAhead();
         child->positionOn(static_cast<uint32_t>(n));
         child->found_ = true;
       } else {

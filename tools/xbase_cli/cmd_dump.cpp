@@ -89,7 +89,8 @@ int cmdDump(const Arguments& a, std::ostream& out, std::ostream& err) {
     xbase::TableFile& file = area.file();
     file.forEachRecord([&](uint32_t recno, const std::string& record) {
       bool deleted = xbase::TableFile::isDeleted(record);
-      if (!deleted || withDeleted) emit(recno, deleted, [&](int i) { return file.decode(record, i); });
+      if (!deleted || withDeleted)
+        emit(recno, deleted, [&](int i) { return file.decode(record, i, xbase::TableFile::MemoRead::Ahead); });
       return true;
     });
   }
