@@ -59,6 +59,8 @@ int cmdDump(const Arguments& a, std::ostream& out, std::ostream& err) {
     line += "\r\n";
     out << line;
   }
+  // Lines are gathered and written about 64 KiB at a time.
+  std::string pending;
   // One record's line, from a field reader for the record at hand.
   auto emit = [&](uint32_t recno, bool deleted, const auto& value) {
     line.clear();
@@ -79,21 +81,31 @@ int cmdDump(const Arguments& a, std::ostream& out, std::ostream& err) {
       }
       line += '\n';
     }
-    out << line;
+    pending += line;
+    if (pending.size() >= (1u << 16)) {
+      out << pending;
+      pending.clear();
+    }
   };
-  if (a.value("order")) {
-    for (area.goTop(); !area.eof(); area.skip())
-      emit(area.recno(), area.isDeleted(), [&](int i) { return area.get(i); });
-  } else {
-    // Record order: read the records in bulk rather than one by one.
-    xbase::TableFile& file = area.file();
-    file.forEachRecord([&](uint32_t recno, const std::string& record) {
-      bool deleted = xbase::TableFile::isDeleted(record);
-      if (!deleted || withDeleted)
-        emit(recno, deleted, [&](int i) { return file.decode(record, i, xbase::TableFile::MemoRead::Ahead); });
-      return true;
-    });
+  try {
+    if (a.value("order")) {
+      for (area.goTop(); !area.eof(); area.skip())
+        emit(area.recno(), area.isDeleted(), [&](int i) { return area.get(i); });
+    } else {
+      // Record order: read the records in bulk rather than one by one.
+      xbase::TableFile& file = area.file();
+      file.forEachRecord([&](uint32_t recno, const std::string& record) {
+        bool deleted = xbase::TableFile::isDeleted(record);
+        if (!deleted || withDeleted)
+          emit(recno, deleted, [&](int i) { return file.decode(record, i, xbase::TableFile::MemoRead::Ahead); });
+        return true;
+      });
+    }
+  } catch (...) {
+    out << pending;  // the records before a damaged one still come out
+    throw;
   }
+  out << pending;
   out.flush();
   return kExitOk;
 }

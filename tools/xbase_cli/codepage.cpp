@@ -165,10 +165,16 @@ const CodePage* CodePage::forMark(uint8_t mark) {
 std::string CodePage::toUtf8(std::string_view bytes) const {
   std::string out;
   out.reserve(bytes.size());
-  for (char ch : bytes) {
-    uint8_t b = static_cast<uint8_t>(ch);
-    if (b < 0x80 && decode_[b] == b) out += ch;
-    else appendUtf8(out, decode_[b]);
+  // Runs of bytes that map to themselves are copied whole.
+  size_t i = 0;
+  while (i < bytes.size()) {
+    size_t j = i;
+    while (j < bytes.size() && static_cast<uint8_t>(bytes[j]) < 0x80 &&
+           decode_[static_cast<uint8_t>(bytes[j])] == static_cast<uint8_t>(bytes[j]))
+      ++j;
+    out.append(bytes.data() + i, j - i);
+    if (j < bytes.size()) appendUtf8(out, decode_[static_cast<uint8_t>(bytes[j++])]);
+    i = j;
   }
   return out;
 }

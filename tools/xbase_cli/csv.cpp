@@ -74,7 +74,10 @@ bool CsvReader::next(std::vector<std::string>& fields) {
 
 void appendCsvField(std::string& out, std::string_view field) {
   bool quote = !field.empty() && (field.front() == ' ' || field.back() == ' ');
-  if (!quote) quote = field.find_first_of(",\"\r\n") != std::string_view::npos;
+  for (size_t i = 0; !quote && i < field.size(); ++i) {
+    char c = field[i];
+    quote = c == ',' || c == '"' || c == '\r' || c == '\n';
+  }
   if (!quote) {
     out.append(field);
     return;

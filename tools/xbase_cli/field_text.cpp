@@ -25,9 +25,14 @@ bool isBinaryField(const FieldInfo& field) {
 }
 
 std::string formatNumber(double value, int decimals) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
-  std::string s = buf;
+  // As printf's "%.*f" in the C locale (whatever the process's locale says).
+  char buf[400];
+  auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+  std::string s = res.ec == std::errc() ? std::string(buf, res.ptr) : std::string();
+  if (res.ec != std::errc()) {
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+    s = buf;
+  }
   if (s.find_first_not_of("-0.") == std::string::npos && s[0] == '-') s.erase(0, 1);  // no "-0.00"
   return s;
 }
@@ -41,9 +46,16 @@ std::string formatShortest(double value) {
 
 std::string formatIsoDate(Date date) {
   if (date.empty()) return {};
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", date.year(), date.month(), date.day());
-  return buf;
+  const int y = date.year(), m = date.month(), d = date.day();
+  if (y < 0 || y > 9999) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, d);
+    return buf;
+  }
+  const char text[10] = {char('0' + y / 1000), char('0' + y / 100 % 10), char('0' + y / 10 % 10), char('0' + y % 10), '-',
+                         char('0' + m / 10),   char('0' + m % 10),       '-',
+                         char('0' + d / 10),   char('0' + d % 10)};
+  return std::string(text, sizeof text);
 }
 
 std::string formatIsoDateTime(const DateTime& value) {
