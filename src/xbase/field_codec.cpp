@@ -49,6 +49,32 @@ double parseNumeric(const char* p, int n) {
   while (b < e && (p[b] == ' ' || p[b] == '\0')) ++b;
   while (e > b && (p[e - 1] == ' ' || p[e - 1] == '\0')) --e;
   if (b == e) return 0.0;
+  // The usual form, [-]digits[.digits] with at most 15 digits: mantissa / 10^k is
+  // exact in both parts, so the one division rounds correctly, as from_chars does.
+  {
+    static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    int i = b;
+    const bool negative = p[i] == '-';
+    if (negative) ++i;
+    int64_t mantissa = 0;
+    int digits = 0, decimals = -1;
+    for (; i < e; ++i) {
+      const char c = p[i];
+      if (c >= '0' && c <= '9') {
+        mantissa = mantissa * 10 + (c - '0');
+        ++digits;
+        if (decimals >= 0) ++decimals;
+      } else if (c == '.' && decimals < 0) {
+        decimals = 0;
+      } else {
+        break;
+      }
+    }
+    if (i == e && digits > 0 && digits <= 15 && decimals != 0) {
+      double v = static_cast<double>(mantissa) / kPow10[decimals > 0 ? decimals : 0];
+      return negative ? -v : v;
+    }
+  }
   double v = 0;
   auto res = std::from_chars(p + b, p + e, v);
   if (res.ec != std::errc() || res.ptr != p + e) {

@@ -3,6 +3,8 @@
 // unless --deleted is given; then the CSV gains a first column _DELETED (T/F)
 // and the plain listing marks them with '*'.
 #include <cstdio>
+#include <optional>
+#include <string_view>
 
 #include "xbase/table_file.h"
 #include "xbase_cli/cli_internal.h"
@@ -36,6 +38,27 @@ std::string plainText(const xbase::FieldInfo& f, const xbase::Value& v, const Co
   return o;
 }
 
+// The CSV text of a character or memo field, as fieldToText gives it, when no
+// conversion is needed: from the record's bytes, or from the memo kept in
+// `memo`; nullopt otherwise.
+std::optional<std::string_view> directText(const xbase::TableFile& file, const std::string& record, int i,
+                                           const CodePage& cp, xbase::Value& memo) {
+  const xbase::FieldInfo& f = file.fields()[i];
+  if ((f.type != 'C' && f.type != 'M') || isBinaryField(f) || file.isNull(record, i)) return std::nullopt;
+  if (f.type == 'M') {
+    memo = file.decode(record, i, xbase::TableFile::MemoRead::Ahead);
+    if (memo.type() != xbase::ValueType::Character || !cp.passesThrough(memo.character())) return std::nullopt;
+    return std::string_view(memo.character());
+  }
+  std::string_view text(record.data() + f.offset, static_cast<size_t>(f.width));
+  size_t end = text.find_last_not_of(' ');
+  text = end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+  if (!cp.passesThrough(text)) return std::nullopt;
+  return text;
+}
+
+std::optional<std::string_view> noDirectText(int) { return std::nullopt; }
+
 }  // namespace
 
 int cmdDump(const Arguments& a, std::ostream& out, std::ostream& err) {
@@ -61,27 +84,35 @@ int cmdDump(const Arguments& a, std::ostream& out, std::ostream& err) {
   }
   // Lines are gathered and written about 64 KiB at a time.
   std::string pending;
-  // One record's line, from a field reader for the record at hand.
-  auto emit = [&](uint32_t recno, bool deleted, const auto& value) {
-    line.clear();
-    if (csv) {
-      if (withDeleted) line += deleted ? "T," : "F,";
-      for (size_t i = 0; i < fields.size(); ++i) {
-        if (i) line += ',';
-        appendCsvField(line, fieldToText(fields[i], value(static_cast<int>(i)), cp));
+  // One record's line, from a field reader for the record at hand and one that
+  // gives a field's CSV text straight from the record's bytes when it can.
+  auto emit = [&](uint32_t recno, bool deleted, const auto& value, const auto& direct) {
+    const size_t start = pending.size();
+    try {
+      if (csv) {
+        if (withDeleted) pending += deleted ? "T," : "F,";
+        for (size_t i = 0; i < fields.size(); ++i) {
+          if (i) pending += ',';
+          if (auto text = direct(static_cast<int>(i)))
+            appendCsvField(pending, *text);
+          else
+            appendCsvField(pending, fieldToText(fields[i], value(static_cast<int>(i)), cp));
+        }
+        pending += "\r\n";
+      } else {
+        char head[24];
+        std::snprintf(head, sizeof head, "%8u %c", recno, deleted ? '*' : ' ');
+        pending += head;
+        for (size_t i = 0; i < fields.size(); ++i) {
+          pending += i ? " | " : " ";
+          pending += plainText(fields[i], value(static_cast<int>(i)), cp);
+        }
+        pending += '\n';
       }
-      line += "\r\n";
-    } else {
-      char head[24];
-      std::snprintf(head, sizeof head, "%8u %c", recno, deleted ? '*' : ' ');
-      line += head;
-      for (size_t i = 0; i < fields.size(); ++i) {
-        line += i ? " | " : " ";
-        line += plainText(fields[i], value(static_cast<int>(i)), cp);
-      }
-      line += '\n';
+    } catch (...) {
+      pending.resize(start);  // no half line
+      throw;
     }
-    pending += line;
     if (pending.size() >= (1u << 16)) {
       out << pending;
       pending.clear();
@@ -90,14 +121,17 @@ int cmdDump(const Arguments& a, std::ostream& out, std::ostream& err) {
   try {
     if (a.value("order")) {
       for (area.goTop(); !area.eof(); area.skip())
-        emit(area.recno(), area.isDeleted(), [&](int i) { return area.get(i); });
+        emit(area.recno(), area.isDeleted(), [&](int i) { return area.get(i); }, noDirectText);
     } else {
       // Record order: read the records in bulk rather than one by one.
       xbase::TableFile& file = area.file();
+      xbase::Value memo;
       file.forEachRecord([&](uint32_t recno, const std::string& record) {
         bool deleted = xbase::TableFile::isDeleted(record);
         if (!deleted || withDeleted)
-          emit(recno, deleted, [&](int i) { return file.decode(record, i, xbase::TableFile::MemoRead::Ahead); });
+          emit(
+              recno, deleted, [&](int i) { return file.decode(record, i, xbase::TableFile::MemoRead::Ahead); },
+              [&](int i) { return directText(file, record, i, cp, memo); });
         return true;
       });
     }

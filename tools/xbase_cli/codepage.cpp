@@ -143,6 +143,8 @@ CodePage::CodePage(uint8_t mark, int number, std::string name, const char* iconv
     decode_[b] = c;
     encode_[c] = static_cast<uint8_t>(b);
   }
+  asciiSame_ = true;
+  for (char32_t b = 0; b < 0x80; ++b) asciiSame_ = asciiSame_ && decode_[b] == b;
 }
 
 const CodePage* CodePage::forMark(uint8_t mark) {
@@ -162,9 +164,17 @@ const CodePage* CodePage::forMark(uint8_t mark) {
   return slot.get();
 }
 
+bool CodePage::passesThrough(std::string_view bytes) const {
+  if (!asciiSame_) return false;
+  unsigned char high = 0;
+  for (char ch : bytes) high |= static_cast<unsigned char>(ch);
+  return high < 0x80;
+}
+
 std::string CodePage::toUtf8(std::string_view bytes) const {
   std::string out;
   out.reserve(bytes.size());
+  if (passesThrough(bytes)) return std::string(bytes);  // the usual case
   // Runs of bytes that map to themselves are copied whole.
   size_t i = 0;
   while (i < bytes.size()) {

@@ -62,6 +62,8 @@ class CodePage {
   const std::string& name() const { return name_; }   // "Windows-1252", ...
 
   std::string toUtf8(std::string_view bytes) const;
+  // True when toUtf8(bytes) gives the bytes unchanged (plain ASCII in a code page that keeps it).
+  bool passesThrough(std::string_view bytes) const;
   std::string fromUtf8(std::string_view utf8) const;  // throws CodePageError
   // True when every character of the UTF-8 text exists in this code page.
   bool canEncode(std::string_view utf8) const;
@@ -75,6 +77,7 @@ class CodePage {
   int number_;
   std::string name_;
   std::array<char32_t, 256> decode_{};
+  bool asciiSame_ = false;  // bytes below 0x80 decode to themselves
   std::unordered_map<char32_t, uint8_t> encode_;
 };
 

@@ -1,6 +1,9 @@
 // RFC 4180 CSV reading and writing (see csv.h).
 #include "xbase_cli/csv.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace xbase_cli {
 
 int CsvReader::get() {
@@ -72,12 +75,31 @@ bool CsvReader::next(std::vector<std::string>& fields) {
   }
 }
 
+namespace {
+
+// Whether the text holds a comma, a quote or a line break; eight bytes at a time.
+bool needsQuotes(std::string_view s) {
+  constexpr uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+  auto hasByte = [](uint64_t word, unsigned char c) {
+    uint64_t v = word ^ (kOnes * c);
+    return ((v - kOnes) & ~v & kHighs) != 0;  // some byte of v is zero
+  };
+  size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    uint64_t w;
+    std::memcpy(&w, s.data() + i, 8);
+    if (hasByte(w, ',') || hasByte(w, '"') || hasByte(w, '\r') || hasByte(w, '\n')) return true;
+  }
+  for (; i < s.size(); ++i)
+    if (s[i] == ',' || s[i] == '"' || s[i] == '\r' || s[i] == '\n') return true;
+  return false;
+}
+
+}  // namespace
+
 void appendCsvField(std::string& out, std::string_view field) {
   bool quote = !field.empty() && (field.front() == ' ' || field.back() == ' ');
-  for (size_t i = 0; !quote && i < field.size(); ++i) {
-    char c = field[i];
-    quote = c == ',' || c == '"' || c == '\r' || c == '\n';
-  }
+  if (!quote) quote = needsQuotes(field);
   if (!quote) {
     out.append(field);
     return;
