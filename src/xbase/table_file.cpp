@@ -362,11 +362,6 @@ std::string TableFile::readRecord(uint32_t recno) {
   return record;
 }
 
-bool TableFile::hasRecord(uint32_t recno) {
-  if (recno == 0) return false;
-  return recno <= lastCount_ || recno <= recordCount();
-}
-
 void TableFile::dropReadAhead() {
   aheadCount_ = 0;
   if (memo_) memo_->dropReadAhead();
@@ -377,10 +372,8 @@ void TableFile::wrote() {
   dropReadAhead();
 }
 
-std::string_view TableFile::recordAhead(uint32_t recno) {
+std::string_view TableFile::fillReadAhead(uint32_t recno) {
   const uint32_t rl = header_.recordLength;
-  if (aheadCount_ && recno >= aheadFirst_ && recno - aheadFirst_ < aheadCount_)
-    return std::string_view(ahead_).substr(size_t(recno - aheadFirst_) * rl, rl);
   if (!hasRecord(recno))
     throw Error(kRecordOutOfRange, "Record " + std::to_string(recno) + " is out of range in " + name_);
   // Just past the buffer: a sequential scan, read the records that follow too.

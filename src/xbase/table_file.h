@@ -117,11 +117,15 @@ class TableFile {
   std::string readRecord(uint32_t recno);
   // The record through the read-ahead buffer (rules above); valid until the
   // next call on this file. Error 5 outside 1..recordCount().
-  std::string_view recordAhead(uint32_t recno);
+  std::string_view recordAhead(uint32_t recno) {
+    if (recno - aheadFirst_ < aheadCount_)  // unsigned: also false below aheadFirst_
+      return std::string_view(ahead_).substr(size_t(recno - aheadFirst_) * header_.recordLength, header_.recordLength);
+    return fillReadAhead(recno);
+  }
   void dropReadAhead();
   // Whether recno lies in 1..count; the header is re-read only when recno
   // passes the count last seen.
-  bool hasRecord(uint32_t recno);
+  bool hasRecord(uint32_t recno) { return (recno != 0 && recno <= lastCount_) || (recno != 0 && recno <= recordCount()); }
   uint64_t writeGeneration() const { return writeGeneration_; }
   // Reads records first..recordCount() in large chunks, in order, calling fn for
   // each until it returns false: for dumps, checks, index builds and benchmarks.
@@ -234,6 +238,7 @@ class TableFile {
   std::vector<std::unique_ptr<TableTag>> tags_;
   std::map<uint64_t, int> locks_;  // lock offset -> hold count
   void wrote();  // a write through this file set: drops the read-ahead
+  std::string_view fillReadAhead(uint32_t recno);
   std::string ahead_;           // read-ahead records aheadFirst_ .. aheadFirst_ + aheadCount_ - 1
   uint32_t aheadFirst_ = 0, aheadCount_ = 0;
   uint64_t writeGeneration_ = 0;
