@@ -118,7 +118,7 @@ TEST(TableRoundTrip, NumericFieldEncoding) {
   } cases[] = {{12.5, "   12.50"}, {-3.456, "   -3.46"}, {0.005, "    0.01"}, {-0.001, "    0.00"},
                {99999.99, "99999.99"}, {123456.7, "********"}};
   testsupport::TempDir dir;
-  auto table = TableFile::create(dir.file("n.dbf"), TableSpec{{{"qty", 'N', 8, 2}}});
+  auto table = TableFile::create(dir.file("n.dbf"), TableSpec{{{"qty", 'N', 8, 2}}, {}});
   for (const auto& c : cases) {
     std::string record = table->blankRecord();
     table->encode(record, 0, Value(c.value));
@@ -129,7 +129,7 @@ TEST(TableRoundTrip, NumericFieldEncoding) {
 TEST(TableRoundTrip, WrongValuesAreRefusedWithTheirErrors) {
   testsupport::TempDir dir;
   Session s;
-  WorkArea& t = s.create(dir.file("t"), TableSpec{{{"name", 'C', 5}, {"cnt", 'I'}, {"born", 'D'}}});
+  WorkArea& t = s.create(dir.file("t"), TableSpec{{{"name", 'C', 5}, {"cnt", 'I'}, {"born", 'D'}}, {}});
   t.appendBlank();
   struct Case {
     const char* field;
@@ -152,10 +152,10 @@ TEST(TableRoundTrip, WrongValuesAreRefusedWithTheirErrors) {
 TEST(TableRoundTrip, CreateRefusesAnExistingFile) {
   testsupport::TempDir dir;
   Session s;
-  s.create(dir.file("t.dbf"), TableSpec{{{"a", 'C', 1}}});
+  s.create(dir.file("t.dbf"), TableSpec{{{"a", 'C', 1}}, {}});
   s.close("t");
   try {
-    s.create(dir.file("T.DBF"), TableSpec{{{"a", 'C', 1}}});
+    s.create(dir.file("T.DBF"), TableSpec{{{"a", 'C', 1}}, {}});
     FAIL();
   } catch (const Error& e) {
     EXPECT_EQ(e.number(), kFileExists);
