@@ -179,9 +179,10 @@ void TableFile::readStructure() {
   if (nullBits > 0 && nullBits > nullFlagsWidth_ * 8)
     notATable("it has " + std::to_string(nullBits) + " null flags but no room for them in _NullFlags");
 
-  // Record count against the file size.
+  // Record count against the file size. The size is asked after the header was
+  // read: another process's append grows the file before it raises the count.
   uint32_t n = header_.recordCount;
-  uint32_t m = physicalRecords(size);
+  uint32_t m = physicalRecords(dbf_->size());
   if (n > m) readOnly_ = true;
   for (auto& w : countProblems(n, m)) warn(w + (n > m ? "; opened read-only" : ""), true);
   lastCount_ = std::min(n, m);

@@ -136,8 +136,8 @@ TEST(TableRoundTrip, WrongValuesAreRefusedWithTheirErrors) {
     Value value;
     int error;
   } cases[] = {{"name", Value(5), kDataTypeMismatch}, {"cnt", Value("x"), kDataTypeMismatch},
-               {"born", Value(1.0), kDataTypeMismatch}, {"name", Value(), 1581},
-               {"cnt", Value(1e10), 39}, {"nosuch", Value(1), kVariableNotFound}};
+               {"born", Value(1.0), kDataTypeMismatch}, {"name", Value(), kFieldRejectsNull},
+               {"cnt", Value(1e10), kNumericOverflow}, {"nosuch", Value(1), kVariableNotFound}};
   for (const auto& c : cases) {
     try {
       t.replace(c.field, c.value);
