@@ -304,6 +304,11 @@ std::shared_ptr<TableFile> TableFile::create(const std::string& path, const Tabl
   bool hasMemo = false;
   std::string bytes = buildTableImage(path, spec.fields, spec.codePageMark, hasMemo);
   bytes.push_back(static_cast<char>(dbf::kEofMark));
+  // A tag that cannot be made must stop the creation before any file is written.
+  for (const auto& tag : spec.tags) {
+    Expression::compile(tag.expression);
+    if (!tag.forExpression.empty()) Expression::compile(tag.forExpression);
+  }
   std::string memoPath = withExtension(path, ".fpt");
   if (hasMemo && !findFileIgnoringCase(memoPath).empty()) throw Error(kFileExists, "File " + memoPath + " already exists");
   {

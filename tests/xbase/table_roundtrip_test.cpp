@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "support/core/temp_dir.h"
 #include "xbase/dbf_format.h"
@@ -147,6 +148,13 @@ TEST(TableRoundTrip, WrongValuesAreRefusedWithTheirErrors) {
     }
   }
   EXPECT_EQ(t.getString("name"), "     ");  // nothing of the refused writes arrived
+}
+
+TEST(TableRoundTrip, CreateWithABadTagWritesNoFile) {
+  testsupport::TempDir dir;
+  Session s;
+  EXPECT_THROW(s.create(dir.file("t"), TableSpec{{{"a", 'C', 1}}, {{"a", "NOSUCHFUNC(a)", ""}}}), Error);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
 TEST(TableRoundTrip, CreateRefusesAnExistingFile) {
