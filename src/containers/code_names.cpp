@@ -1,7 +1,21 @@
 // Cached code-to-name lookups by seek; see code_names.h.
 #include "containers/code_names.h"
 
+#include "schema/tables.h"
+
 namespace containers {
+
+TableUse::TableUse(runtime::Runtime& rt, const char* table) : data_(rt.data()) {
+  if (!data_.used(table)) {
+    data_.use(schema::tablePath(rt.vars().str("fipath"), table), table, xbase::OpenMode::Shared);
+    opened_ = table;
+  }
+  area_ = &data_.area(table);
+}
+
+TableUse::~TableUse() {
+  if (!opened_.empty()) data_.close(opened_);
+}
 
 AreaPlace::AreaPlace(xbase::WorkArea& area)
     : area_(area), order_(area.order()), eof_(area.eof()), recno_(area.recno()) {}
@@ -35,6 +49,14 @@ const std::string& CodeNames::name(long long code) {
   std::string found;
   if (area_.seek(xbase::Value(static_cast<double>(code)))) found = nameOf_(area_);
   return names_.emplace(code, std::move(found)).first->second;
+}
+
+std::string gardenerName(const xbase::WorkArea& area) {
+  const std::string first = area.getString("firstname"), sur = area.getString("surname");
+  std::string name;
+  if (!rtrim(first).empty()) name += first;
+  if (!rtrim(sur).empty()) name += sur;
+  return name;
 }
 
 std::string padTo(std::string text, size_t width) {

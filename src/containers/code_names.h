@@ -1,6 +1,8 @@
-// Names looked up by code in a lookup table (type, material, origin, supplier),
-// found by seek in the table's code order and remembered, so that building a
-// list over every container reads each lookup record at most once.
+// The small helpers the container register's logic shares: a table opened for
+// one operation (TableUse), an area's place kept (AreaPlace), and names looked
+// up by code in a lookup table (type, material, origin, supplier), found by
+// seek in the table's code order and remembered, so that building a list over
+// every container reads each lookup record at most once (CodeNames).
 //
 //   CodeNames mats(rt.data().area("material"), "MATLcd", [](auto& a) { return a.getString("material"); });
 //   std::string name = mats.name(pots.getNumber("matlcd"));   // "" for 0 or a missing code
@@ -10,9 +12,27 @@
 #include <string>
 #include <unordered_map>
 
+#include "runtime/runtime.h"
 #include "xbase/session.h"
 
 namespace containers {
+
+// The work area of `table`, opened shared from `fipath` when it is not open
+// and closed again when this object goes away.
+class TableUse {
+ public:
+  TableUse(runtime::Runtime& rt, const char* table);
+  ~TableUse();
+  TableUse(const TableUse&) = delete;
+  TableUse& operator=(const TableUse&) = delete;
+  xbase::WorkArea& operator*() { return *area_; }
+  xbase::WorkArea* operator->() { return area_; }
+
+ private:
+  xbase::Session& data_;
+  xbase::WorkArea* area_ = nullptr;
+  std::string opened_;
+};
 
 // Puts an area's order and record pointer back when it goes out of scope.
 class AreaPlace {
@@ -49,6 +69,9 @@ class CodeNames {
   std::unordered_map<long long, std::string> names_;
 };
 
+// A supplier's name from the `gardener` record `area` stands on: the first
+// name as stored (trailing blanks kept) then the surname, each left out when blank.
+std::string gardenerName(const xbase::WorkArea& area);
 // Pads or cuts `text` to `width` characters (the stored form of a C field).
 std::string padTo(std::string text, size_t width);
 // The stored width of a character field of `area`; `fallback` when absent.

@@ -3,8 +3,6 @@
 
 #include <cmath>
 
-#include "containers/code_names.h"
-
 namespace containers {
 
 const std::vector<xbase::FieldSpec>& output28Fields() {
@@ -23,6 +21,34 @@ std::string frostText(const std::string& frostproof) {
   return "Dont Know";
 }
 
+RegisterColumns::RegisterColumns(xbase::Session& data)
+    : types_(data.area("potTypes"), "PotTypeNo", [](const xbase::WorkArea& a) { return a.getString("potTypeDe"); }),
+      origins_(data.area("potorigs"), "origincd", [](const xbase::WorkArea& a) { return a.getString("origin"); }),
+      mats_(data.area("material"), "MATLcd", [](const xbase::WorkArea& a) { return a.getString("material"); }),
+      suppliers_(data.area("gardener"), "grno", gardenerName) {}
+
+std::vector<std::pair<std::string, xbase::Value>> RegisterColumns::row(const xbase::WorkArea& pots,
+                                                                      const std::string& typeColumn) {
+  auto code = [&pots](const char* field) { return std::llround(pots.getNumber(field)); };
+  auto name = [](CodeNames& names, long long key, size_t width) {
+    return xbase::Value(rtrim(padTo(names.name(key), width)));
+  };
+  return {
+      {typeColumn, name(types_, code("potTypeNo"), 40)},
+      {"potcd", pots.get("potcd")},
+      {"potde", pots.get("potde")},
+      {"potsize", pots.get("potsize")},
+      {"notes", pots.get("notes")},
+      {"buydt", pots.get("buydt")},
+      {"cost", pots.get("cost")},
+      {"cfrostproo", xbase::Value(frostText(rtrim(pots.getString("frostproof"))))},
+      {"qty", pots.get("qty")},
+      {"origin", name(origins_, code("origincd"), 30)},
+      {"material", name(mats_, code("matlcd"), 30)},
+      {"suppname", name(suppliers_, code("suppliercd"), 50)},
+  };
+}
+
 xbase::WorkArea& buildOutput28(runtime::Runtime& rt) {
   xbase::Session& data = rt.data();
   data.close("output28");
@@ -32,39 +58,9 @@ xbase::WorkArea& buildOutput28(runtime::Runtime& rt) {
   data.deleted = true;
   xbase::WorkArea& pots = data.area("pots");
   AreaPlace place(pots);
-  CodeNames types(data.area("potTypes"), "PotTypeNo",
-                  [](const xbase::WorkArea& a) { return a.getString("potTypeDe"); });
-  CodeNames origins(data.area("potorigs"), "origincd",
-                    [](const xbase::WorkArea& a) { return a.getString("origin"); });
-  CodeNames mats(data.area("material"), "MATLcd",
-                 [](const xbase::WorkArea& a) { return a.getString("material"); });
-  CodeNames suppliers(data.area("gardener"), "grno", [](const xbase::WorkArea& a) {
-    std::string first = a.getString("firstname"), sur = a.getString("surname");
-    std::string name;
-    if (!rtrim(first).empty()) name += first;
-    if (!rtrim(sur).empty()) name += sur;
-    return name;
-  });
-  auto code = [&pots](const char* field) { return std::llround(pots.getNumber(field)); };
-
+  RegisterColumns columns(data);
   pots.setOrder("potcd");
-  for (pots.goTop(); !pots.eof(); pots.skip()) {
-    std::string frost = rtrim(pots.getString("frostproof"));
-    out.append({
-        {"potTypeDe", xbase::Value(rtrim(padTo(types.name(code("potTypeNo")), 40)))},
-        {"potcd", pots.get("potcd")},
-        {"potde", pots.get("potde")},
-        {"potsize", pots.get("potsize")},
-        {"notes", pots.get("notes")},
-        {"buydt", pots.get("buydt")},
-        {"cost", pots.get("cost")},
-        {"cfrostproo", xbase::Value(frostText(frost))},
-        {"qty", pots.get("qty")},
-        {"origin", xbase::Value(rtrim(padTo(origins.name(code("origincd")), 30)))},
-        {"material", xbase::Value(rtrim(padTo(mats.name(code("matlcd")), 30)))},
-        {"suppname", xbase::Value(rtrim(padTo(suppliers.name(code("suppliercd")), 50)))},
-    });
-  }
+  for (pots.goTop(); !pots.eof(); pots.skip()) out.append(columns.row(pots, "potTypeDe"));
   out.goTop();
   return out;
 }

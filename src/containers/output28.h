@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "containers/code_names.h"
 #include "runtime/runtime.h"
 #include "xbase/structure.h"
 
@@ -30,6 +31,22 @@ const std::vector<xbase::FieldSpec>& output28Fields();
 
 // The frost-proof text of a stored `frostproof` value.
 std::string frostText(const std::string& frostproof);
+
+// The looked-up columns of the register, shared with the profile cursor
+// `outfile`: the four lookup tables of rt.data() in their code orders, each
+// code seeked once; their orders and record pointers are put back when this
+// object goes away.
+class RegisterColumns {
+ public:
+  explicit RegisterColumns(xbase::Session& data);
+
+  // The twelve columns above for the `pots` record `pots` stands on; the first
+  // column is named `typeColumn`.
+  std::vector<std::pair<std::string, xbase::Value>> row(const xbase::WorkArea& pots, const std::string& typeColumn);
+
+ private:
+  CodeNames types_, origins_, mats_, suppliers_;
+};
 
 // Creates `output28` afresh in rt.data() (closing an old one) and fills it.
 // Returns the cursor, positioned on its first row.

@@ -5,35 +5,9 @@
 #include <cstdio>
 
 #include "containers/code_names.h"
-#include "schema/tables.h"
 
 namespace containers {
 namespace {
-
-// The work area of `table`, opened shared from `fipath` when it is not open
-// and closed again when this object goes away.
-class TableUse {
- public:
-  TableUse(runtime::Runtime& rt, const char* table) : data_(rt.data()) {
-    if (!data_.used(table)) {
-      data_.use(schema::tablePath(rt.vars().str("fipath"), table), table, xbase::OpenMode::Shared);
-      opened_ = table;
-    }
-    area_ = &data_.area(table);
-  }
-  ~TableUse() {
-    if (!opened_.empty()) data_.close(opened_);
-  }
-  TableUse(const TableUse&) = delete;
-  TableUse& operator=(const TableUse&) = delete;
-  xbase::WorkArea& operator*() { return *area_; }
-  xbase::WorkArea* operator->() { return area_; }
-
- private:
-  xbase::Session& data_;
-  xbase::WorkArea* area_ = nullptr;
-  std::string opened_;
-};
 
 // Deleted records hidden (or shown) for the length of one operation.
 struct DeletedSetting {
@@ -173,11 +147,7 @@ std::string supplierName(runtime::Runtime& rt, long long supplierCD) {
   DeletedSetting hidden(rt.data(), true);
   gardener->setOrder("grno");
   if (!gardener->seek(xbase::Value(supplierCD))) return "ERROR: Not found in GARDENER";
-  const std::string first = gardener->getString("firstname"), sur = gardener->getString("surname");
-  std::string name;
-  if (!rtrim(first).empty()) name += first;
-  if (!rtrim(sur).empty()) name += sur;
-  return name;
+  return gardenerName(*gardener);
 }
 
 }  // namespace containers

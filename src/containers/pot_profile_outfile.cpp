@@ -2,9 +2,7 @@
 #include "containers/pot_profile_outfile.h"
 
 #include <QFile>
-#include <cmath>
 
-#include "containers/code_names.h"
 #include "containers/output28.h"
 #include "runtime/text.h"
 
@@ -33,40 +31,8 @@ xbase::WorkArea& buildOutfile(runtime::Runtime& rt, uint32_t recnum, const std::
   xbase::WorkArea& pots = data.area("pots");
   AreaPlace place(pots);
   pots.go(recnum);
-  auto code = [&pots](const char* field) { return std::llround(pots.getNumber(field)); };
-  auto lookup = [&](const char* table, const char* order, long long key,
-                    const std::function<std::string(const xbase::WorkArea&)>& nameOf) {
-    CodeNames names(data.area(table), order, nameOf);
-    return names.name(key);
-  };
-  auto field = [](const char* name) {
-    return [name](const xbase::WorkArea& a) { return a.getString(name); };
-  };
-  const std::string type = lookup("potTypes", "PotTypeNo", code("potTypeNo"), field("potTypeDe"));
-  const std::string origin = lookup("potorigs", "origincd", code("origincd"), field("origin"));
-  const std::string material = lookup("material", "MATLcd", code("matlcd"), field("material"));
-  const std::string supplier = lookup("gardener", "grno", code("suppliercd"), [](const xbase::WorkArea& a) {
-    std::string first = a.getString("firstname"), sur = a.getString("surname"), name;
-    if (!rtrim(first).empty()) name += first;
-    if (!rtrim(sur).empty()) name += sur;
-    return name;
-  });
-
-  std::vector<std::pair<std::string, xbase::Value>> row = {
-      {"pottypede", xbase::Value(rtrim(padTo(type, 40)))},
-      {"potcd", pots.get("potcd")},
-      {"potde", pots.get("potde")},
-      {"potsize", pots.get("potsize")},
-      {"notes", pots.get("notes")},
-      {"buydt", pots.get("buydt")},
-      {"cost", pots.get("cost")},
-      {"cfrostproo", xbase::Value(frostText(rtrim(pots.getString("frostproof"))))},
-      {"qty", pots.get("qty")},
-      {"origin", xbase::Value(rtrim(padTo(origin, 30)))},
-      {"material", xbase::Value(rtrim(padTo(material, 30)))},
-      {"suppname", xbase::Value(rtrim(padTo(supplier, 50)))},
-      {"photoloc", xbase::Value(potpicture)},
-  };
+  std::vector<std::pair<std::string, xbase::Value>> row = RegisterColumns(data).row(pots, "pottypede");
+  row.push_back({"photoloc", xbase::Value(potpicture)});
   if (withPhoto) {
     row.push_back({"filename", xbase::Value(rtrim(pots.getString("picfname")) + "." +
                                             rtrim(pots.getString("picftype")))});

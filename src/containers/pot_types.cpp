@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "containers/code_names.h"
-#include "schema/tables.h"
 
 namespace containers {
 namespace {
@@ -13,31 +12,6 @@ using runtime::MsgIcon;
 
 constexpr const char* kCr = "\r";
 constexpr size_t kPotTypeDeWidth = 60;
-
-// The work area `potTypes`, opened shared from `fipath` when it is not open
-// and closed again when this object goes away.
-class TypesUse {
- public:
-  explicit TypesUse(runtime::Runtime& rt) : data_(rt.data()) {
-    if (!data_.used("potTypes")) {
-      data_.use(schema::tablePath(rt.vars().str("fipath"), "potTypes"), "potTypes", xbase::OpenMode::Shared);
-      opened_ = true;
-    }
-    area_ = &data_.area("potTypes");
-  }
-  ~TypesUse() {
-    if (opened_) data_.close("potTypes");
-  }
-  TypesUse(const TypesUse&) = delete;
-  TypesUse& operator=(const TypesUse&) = delete;
-  xbase::WorkArea& operator*() { return *area_; }
-  xbase::WorkArea* operator->() { return area_; }
-
- private:
-  xbase::Session& data_;
-  xbase::WorkArea* area_ = nullptr;
-  bool opened_ = false;
-};
 
 bool blank(const std::string& text) { return rtrim(text).empty(); }
 
@@ -54,7 +28,7 @@ TypeMessage duplicate(const char* cannot) {
 bool typeDescriptionExists(runtime::Runtime& rt, const std::string& potTypeDe) {
   const std::string wanted = folded(potTypeDe);
   if (wanted.size() > kPotTypeDeWidth) return false;   // no stored description is that long
-  TypesUse types(rt);
+  TableUse types(rt, "potTypes");
   AreaPlace place(*types);
   xbase::Session::SettingsGuard settings(rt.data());
   rt.data().deleted = true;
@@ -107,7 +81,7 @@ long long nextPotTypeNo(xbase::WorkArea& potTypes) {
 }
 
 long long addType(runtime::Runtime& rt, const std::string& potTypeDe) {
-  TypesUse types(rt);
+  TableUse types(rt, "potTypes");
   xbase::WorkArea::HeaderLock lock(*types);
   const long long potTypeNo = nextPotTypeNo(*types);
   types->append({{"potTypeNo", xbase::Value(potTypeNo)}, {"potTypeDe", xbase::Value(potTypeDe)}});
@@ -115,13 +89,13 @@ long long addType(runtime::Runtime& rt, const std::string& potTypeDe) {
 }
 
 void changeType(runtime::Runtime& rt, uint32_t recno, const std::string& potTypeDe) {
-  TypesUse types(rt);
+  TableUse types(rt, "potTypes");
   types->go(recno);
   types->replace("potTypeDe", xbase::Value(potTypeDe));
 }
 
 void deleteType(runtime::Runtime& rt, uint32_t recno) {
-  TypesUse types(rt);
+  TableUse types(rt, "potTypes");
   types->go(recno);
   types->deleteRecord();
 }

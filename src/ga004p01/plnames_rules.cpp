@@ -31,7 +31,10 @@ bool isCode(std::string_view code, char letter) {
 
 constexpr size_t kColourShown = 40;
 
-// The sub-specific and cultivar parts after the rank rules (steps 1 and 4).
+// The sub-specific and cultivar parts after the rank rules: rank code T moves
+// the sub-specific name into the cultivar part (the cultivar between the trade
+// bits in the full name), rank code G puts the sub-specific name in brackets
+// when a cultivar follows.
 struct Parts {
   std::string subspecific;
   std::string cultivar;

@@ -183,16 +183,19 @@ void GA628S01::buildControls() {
       fillBm();
     });
   });
-  connect(typeUp, &QToolButton::clicked, this, [this] { guarded([&] { stepType(-1); }); });
-  connect(typeDown, &QToolButton::clicked, this, [this] { guarded([&] { stepType(+1); }); });
+  auto step = [this](QToolButton* button, QComboBox* list, const char* what, int delta) {
+    connect(button, &QToolButton::clicked, this, [=, this] { guarded([&] { stepList(list, what, delta); }); });
+  };
+  step(typeUp, typeList_, "Container Type", -1);
+  step(typeDown, typeList_, "Container Type", +1);
   connect(matList_, &QComboBox::activated, this, [this](int) {
     guarded([&] {
       fillBm();
       bmList_->setCurrentRow(0);
     });
   });
-  connect(matUp, &QToolButton::clicked, this, [this] { guarded([&] { stepMaterial(-1); }); });
-  connect(matDown, &QToolButton::clicked, this, [this] { guarded([&] { stepMaterial(+1); }); });
+  step(matUp, matList_, "Material Type", -1);
+  step(matDown, matList_, "Material Type", +1);
   connect(order_, &QButtonGroup::idClicked, this, [this](int) { guarded([&] { fillBm(); }); });
   connect(next, &QPushButton::clicked, this, [this] { guarded([&] { stepPot(+1); }); });
   connect(prev, &QPushButton::clicked, this, [this] { guarded([&] { stepPot(-1); }); });
@@ -368,39 +371,19 @@ void GA628S01::onRowSelected(int row) {
   setProperty("lastBMX", row);
 }
 
-void GA628S01::stepType(int delta) {
-  const int count = typeList_->count();
-  int row = typeList_->currentIndex() + 1;
+void GA628S01::stepList(QComboBox* list, const char* what, int delta) {
+  const int count = list->count();
+  int row = list->currentIndex() + 1;
   if (row < 1) {
     row = delta < 0 ? 1 : count;
-  } else if (delta < 0 && row == 1) {
-    rt().messages().show("First Container Type is displayed", "Information", MsgIcon::Question, MsgButtons::Ok, 1, 500);
-    return;
-  } else if (delta > 0 && row == count) {
-    rt().messages().show("Last Container Type is displayed", "Information", MsgIcon::Question, MsgButtons::Ok, 1, 500);
+  } else if ((delta < 0 && row == 1) || (delta > 0 && row == count)) {
+    rt().messages().show(std::string(delta < 0 ? "First " : "Last ") + what + " is displayed", "Information",
+                         MsgIcon::Question, MsgButtons::Ok, 1, 500);
     return;
   } else {
     row += delta;
   }
-  typeList_->setCurrentIndex(row - 1);
-  fillBm();
-}
-
-void GA628S01::stepMaterial(int delta) {
-  const int count = matList_->count();
-  int row = matList_->currentIndex() + 1;
-  if (row < 1) {
-    row = delta < 0 ? 1 : count;
-  } else if (delta < 0 && row == 1) {
-    rt().messages().show("First Material Type is displayed", "Information", MsgIcon::Question, MsgButtons::Ok, 1, 500);
-    return;
-  } else if (delta > 0 && row == count) {
-    rt().messages().show("Last Material Type is displayed", "Information", MsgIcon::Question, MsgButtons::Ok, 1, 500);
-    return;
-  } else {
-    row += delta;
-  }
-  matList_->setCurrentIndex(row - 1);
+  list->setCurrentIndex(row - 1);
   fillBm();
 }
 

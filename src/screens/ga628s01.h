@@ -64,8 +64,9 @@ class GA628S01 : public ScreenFrame {
   long long chosenType() const;     // type filter: 0 for "All" or no row
   long long chosenMaterial() const;
 
-  void stepType(int delta);
-  void stepMaterial(int delta);
+  // The up and down buttons of the type and material filters; `what` names
+  // the list in the notice at either end ("First Material Type is displayed").
+  void stepList(QComboBox* list, const char* what, int delta);
   void stepPot(int delta);
   void onPrint();
   // "ADD a new Container" and both "Edit" buttons open the pot profile

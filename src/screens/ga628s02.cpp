@@ -322,7 +322,8 @@ long long GA628S02::chosenCode(const QComboBox* list, const runtime::Array& rows
 
 void GA628S02::initAdding() {
   modemsg_->setText("Adding a Pot profile");
-  for (QWidget* w : std::initializer_list<QWidget*>{nopFrame_, inUseLabel_, inUse_, print_, xPhoto_, outOptions_, image_})
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{nopFrame_, inUseLabel_, inUse_, print_, xPhoto_, outOptions_, image_})
     w->hide();
   xPhoto_->setChecked(false);
   add_->setEnabled(true);
@@ -359,7 +360,9 @@ void GA628S02::initChanging() {
   rt().vars().set("supplierCD", xbase::Value(v.suppliercd));
   showSupplier();
   QPixmap picture(runtime::toQt(potpicture_));
-  if (!picture.isNull()) image_->setPixmap(picture.scaled(image_->contentsRect().size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  if (!picture.isNull())
+    image_->setPixmap(
+        picture.scaled(image_->contentsRect().size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
   xPhoto_->setChecked(!potpicture_.empty());
   xPhoto_->setEnabled(!potpicture_.empty());
   add_->setEnabled(false);

@@ -8,8 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "containers/code_names.h"
@@ -57,15 +55,9 @@ void GA628S05::buildControls() {
   bold.setBold(true);
   modemsg_->setFont(bold);
   head->addWidget(modemsg_, 1);
-  auto* info = named(new QToolButton(this), "cmdInfo");
-  info->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
-  info->setIconSize(QSize(24, 24));
-  info->setAutoRaise(true);
-  // It opens the help message screen GA000S01 with the call code
-  // "GA604S2801"; until that screen is part of the program it stays disabled.
-  info->setEnabled(false);
-  info->setToolTip("Help for this screen (GA604S2801)");
-  head->addWidget(info);
+  // The information picture button cmdInfo, which opens the help message
+  // screen GA000S01 with the call code "GA604S2801", goes here beside the mode
+  // text when that screen is part of the program.
   top->addLayout(head);
 
   auto* typeRow = new QHBoxLayout;

@@ -34,6 +34,9 @@ enum ErrorNumber : int {
   kAccessDenied = 1705,       // File access is denied
   kStructuralCdxNotFound = 1707,  // Structural .CDX file is not found
   kUniquenessViolated = 1884, // Uniqueness of index is violated
+  kAliasInUse = 24,           // Alias name is already in use
+  kNumericOverflow = 39,      // Numeric overflow (a value too large for an I or Y field)
+  kFieldRejectsNull = 1581,   // Field does not accept null values
 };
 
 class Error : public std::runtime_error {

@@ -18,8 +18,6 @@ namespace xbase {
 
 namespace {
 
-constexpr int kFieldRejectsNull = 1581;  // Field does not accept null values
-constexpr int kNumericOverflow = 39;     // Numeric overflow
 
 bool flagBit(std::string_view record, int flagsOffset, int bit) {
   if (flagsOffset < 0 || bit < 0) return false;

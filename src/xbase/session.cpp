@@ -12,8 +12,6 @@ namespace xbase {
 
 namespace {
 
-constexpr int kAliasInUse = 24;  // Alias name is already in use
-
 void checkPath(const std::string& path) {
   if (path.empty() || path.find('\0') != std::string::npos)
     throw Error(kInvalidPath, "Invalid path or file name: '" + path + "'");

@@ -179,9 +179,10 @@ void TableFile::readStructure() {
   if (nullBits > 0 && nullBits > nullFlagsWidth_ * 8)
     notATable("it has " + std::to_string(nullBits) + " null flags but no room for them in _NullFlags");
 
-  // Record count against the file size.
+  // Record count against the file size. The size is asked after the header was
+  // read: another process's append grows the file before it raises the count.
   uint32_t n = header_.recordCount;
-  uint32_t m = physicalRecords(size);
+  uint32_t m = physicalRecords(dbf_->size());
   if (n > m) readOnly_ = true;
   for (auto& w : countProblems(n, m)) warn(w + (n > m ? "; opened read-only" : ""), true);
   lastCount_ = std::min(n, m);
@@ -303,6 +304,11 @@ std::shared_ptr<TableFile> TableFile::create(const std::string& path, const Tabl
   bool hasMemo = false;
   std::string bytes = buildTableImage(path, spec.fields, spec.codePageMark, hasMemo);
   bytes.push_back(static_cast<char>(dbf::kEofMark));
+  // A tag that cannot be made must stop the creation before any file is written.
+  for (const auto& tag : spec.tags) {
+    Expression::compile(tag.expression);
+    if (!tag.forExpression.empty()) Expression::compile(tag.forExpression);
+  }
   std::string memoPath = withExtension(path, ".fpt");
   if (hasMemo && !findFileIgnoringCase(memoPath).empty()) throw Error(kFileExists, "File " + memoPath + " already exists");
   {

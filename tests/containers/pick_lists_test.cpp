@@ -101,7 +101,9 @@ TEST_F(FillBm, FiltersNarrowByTypeAndMaterial) {
     for (int r = 1; r <= bm.rows(); ++r)
       if (!containers::isNoneRow(bm, r)) got.push_back(bm.at(r, 2).asInt());
     EXPECT_EQ(got, c.recnos) << "type " << c.type << " material " << c.mat;
-    if (c.recnos.empty()) EXPECT_EQ(bm.rows(), 1);
+    if (c.recnos.empty()) {
+      EXPECT_EQ(bm.rows(), 1);
+    }
   }
 }
 

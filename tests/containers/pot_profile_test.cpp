@@ -33,15 +33,7 @@ class PotProfileTest : public ::testing::Test {
                    {"outdate", xbase::Value(outdate)}});
     if (deleted) db.deleteRecord("spevents", events.reccount());
   }
-  std::vector<bool> eventsDeleted() {
-    xbase::Session::SettingsGuard guard(rt().data());
-    rt().data().deleted = false;
-    xbase::WorkArea& events = db.area("spevents");
-    events.setOrder("");
-    std::vector<bool> out;
-    for (events.goTop(); !events.eof(); events.skip()) out.push_back(events.isDeleted());
-    return out;
-  }
+  std::vector<bool> eventsDeleted() { return db.deletedFlags("spevents"); }
   PotsFixture db;
 };
 

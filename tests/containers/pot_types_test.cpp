@@ -38,17 +38,7 @@ class PotTypes : public ::testing::Test {
     return db.area("potTypes").reccount();
   }
   // Every record of potTypes, deleted ones marked with a leading "*".
-  std::vector<std::string> records() {
-    xbase::Session::SettingsGuard g(rt().data());
-    rt().data().deleted = false;
-    xbase::WorkArea& t = db.area("potTypes");
-    t.setOrder("");
-    std::vector<std::string> out;
-    for (t.goTop(); !t.eof(); t.skip())
-      out.push_back((t.isDeleted() ? "*" : "") + std::to_string(t.get("potTypeNo").asInt()) + " " +
-                    containers::rtrim(t.getString("potTypeDe")));
-    return out;
-  }
+  std::vector<std::string> records() { return db.typeRecords(); }
   static std::string text(const std::optional<TypeMessage>& m) { return m ? m->text : "(none)"; }
 
   testsupport::PotsFixture db;
@@ -99,7 +89,9 @@ TEST_F(PotTypes, ChangeTestsDuplicatesOnlyWhenMoreThanLetterCaseChanged) {
   for (const Case& c : cases) {
     const std::optional<TypeMessage> m = containers::checkChangeType(rt(), c.typed, c.stored);
     EXPECT_EQ(text(m), c.expected) << c.stored << " -> " << c.typed;
-    if (m) EXPECT_EQ(m->toDescription, c.expected == kBlankChange);
+    if (m) {
+      EXPECT_EQ(m->toDescription, c.expected == kBlankChange);
+    }
   }
 }
 

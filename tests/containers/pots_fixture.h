@@ -10,7 +10,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "containers/code_names.h"
 #include "support/qt/qt_helpers.h"
 #include "schema/tables.h"
 #include "support/core/temp_dir.h"
@@ -90,6 +92,34 @@ class PotsFixture {
     a.setOrder("");
     a.go(recno);
     a.deleteRecord();
+  }
+
+  // Calls `visit` on every record of `table` in record order, deleted ones
+  // included; the table's order is put back afterwards.
+  template <class Visit>
+  void eachRecord(const char* table, Visit visit) {
+    xbase::Session::SettingsGuard guard(rt->data());
+    rt->data().deleted = false;
+    xbase::WorkArea& a = area(table);
+    const std::string order = a.order();
+    a.setOrder("");
+    for (a.goTop(); !a.eof(); a.skip()) visit(a);
+    a.setOrder(order);
+  }
+  // Every record of `table` in record order, deleted ones included: is it deleted?
+  std::vector<bool> deletedFlags(const char* table) {
+    std::vector<bool> out;
+    eachRecord(table, [&](const xbase::WorkArea& a) { out.push_back(a.isDeleted()); });
+    return out;
+  }
+  // Every record of potTypes as "<potTypeNo> <potTypeDe>", a deleted one with a leading "*".
+  std::vector<std::string> typeRecords() {
+    std::vector<std::string> out;
+    eachRecord("potTypes", [&](const xbase::WorkArea& t) {
+      out.push_back((t.isDeleted() ? "*" : "") + std::to_string(t.get("potTypeNo").asInt()) + " " +
+                    containers::rtrim(t.getString("potTypeDe")));
+    });
+    return out;
   }
 
   TempDir db;

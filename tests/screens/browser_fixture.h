@@ -4,12 +4,15 @@
 // host's main form whose shortcut menu answers with a chosen entry.
 #pragma once
 
-#include <QDir>
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QListWidget>
 #include <QObject>
 #include <QStringList>
 #include <memory>
 
 #include "containers/pots_fixture.h"
+#include "support/core/db_builder.h"
 #include "screens/ga628s01.h"
 
 namespace testsupport {
@@ -31,8 +34,7 @@ class FakeMainForm : public QObject {
 
 class BrowserFixture : public PotsFixture {
  public:
-  explicit BrowserFixture(double okversion = 6) : saved_(QDir::currentPath()) {
-    QDir::setCurrent(QString::fromStdString(home.path()));
+  explicit BrowserFixture(double okversion = 6) : current_(home.path()) {
     runtime::Variables& v = rt->vars();
     v.set("fipath", xbase::Value(db.path() + "/"));
     v.set("datefmt", xbase::Value("BRITISH"));
@@ -46,8 +48,6 @@ class BrowserFixture : public PotsFixture {
       rt->data().close("proglog");
     }
   }
-  ~BrowserFixture() { QDir::setCurrent(saved_); }
-
   // Opens the browser (Load and Init); the caller adds its rows first.
   std::unique_ptr<screens::GA628S01> open() {
     auto browser = std::make_unique<screens::GA628S01>(rt.rt());
@@ -59,7 +59,32 @@ class BrowserFixture : public PotsFixture {
   FakeMainForm* menu = &mainForm;
 
  private:
-  QString saved_;
+  CurrentFolder current_;
 };
+
+// Driving the screens as the user does: a click on a button, a pick in a
+// drop-down list (its `activated` signal, as a mouse pick gives), a click on
+// a row (1-based) of the container list, and the rows a list shows.
+inline void click(const QWidget& screen, const char* name) {
+  if (auto* b = child<QAbstractButton>(screen, name)) b->click();
+}
+inline void choose(const QWidget& screen, const char* combo, int index) {
+  auto* c = child<QComboBox>(screen, combo);
+  if (!c) return;
+  c->setCurrentIndex(index);
+  emit c->activated(index);
+}
+inline void selectRow(const QWidget& browser, int row) {
+  auto* l = child<QListWidget>(browser, "BMindx");
+  if (!l) return;
+  l->setCurrentRow(row - 1);
+  emit l->itemClicked(l->item(row - 1));
+}
+inline QStringList listRows(const QWidget& screen, const char* list) {
+  auto* l = child<QListWidget>(screen, list);
+  QStringList out;
+  for (int i = 0; l && i < l->count(); ++i) out << l->item(i)->text();
+  return out;
+}
 
 }  // namespace testsupport

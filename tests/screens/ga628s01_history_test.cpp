@@ -17,21 +17,12 @@ namespace {
 
 using testsupport::BrowserFixture;
 using testsupport::child;
+using testsupport::selectRow;
 using xbase::Date;
 using xbase::Value;
 
-QStringList historyRows(const QWidget& browser) {
-  auto* l = child<QListWidget>(browser, "HSTx");
-  QStringList out;
-  for (int i = 0; l && i < l->count(); ++i) out << l->item(i)->text();
-  return out;
-}
+QStringList historyRows(const QWidget& browser) { return testsupport::listRows(browser, "HSTx"); }
 int historyCurrent(const QWidget& browser) { return child<QListWidget>(browser, "HSTx")->currentRow() + 1; }
-void selectRow(const QWidget& browser, int row) {
-  auto* l = child<QListWidget>(browser, "BMindx");
-  l->setCurrentRow(row - 1);
-  emit l->itemClicked(l->item(row - 1));
-}
 
 const QString kSeparator(60, '-');
 
@@ -125,7 +116,9 @@ TEST(HistoryPanel, NoTextOfTheBrowserIsCutOff) {
     EXPECT_LE(hst->fontMetrics().horizontalAdvance(hst->item(i)->text()), hst->viewport()->width())
         << hst->item(i)->text().toStdString();
   const QByteArray dir = qgetenv("POTS_SCREENSHOTS");
-  if (!dir.isEmpty()) EXPECT_TRUE(browser->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath("GA628S01.png")));
+  if (!dir.isEmpty()) {
+    EXPECT_TRUE(browser->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath("GA628S01.png")));
+  }
   browser->close();
 }
 

@@ -21,6 +21,8 @@ namespace {
 
 using testsupport::BrowserFixture;
 using testsupport::child;
+using testsupport::choose;
+using testsupport::click;
 using Expect = runtime::ScriptedMessages::Expectation;
 
 std::vector<std::string> rowCodes(const QWidget& browser) {
@@ -31,17 +33,6 @@ std::vector<std::string> rowCodes(const QWidget& browser) {
     out.push_back(text == "None" ? text : containers::rtrim(text.substr(7, 8)));
   }
   return out;
-}
-
-void click(const QWidget& browser, const char* name) {
-  if (auto* b = child<QAbstractButton>(browser, name)) b->click();
-}
-
-void choose(const QWidget& browser, const char* combo, int index) {
-  auto* c = child<QComboBox>(browser, combo);
-  if (!c) return;
-  c->setCurrentIndex(index);
-  emit c->activated(index);
 }
 
 int currentRow(const QWidget& browser) { return child<QListWidget>(browser, "BMindx")->currentRow() + 1; }

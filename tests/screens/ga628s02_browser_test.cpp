@@ -20,6 +20,7 @@ using testsupport::child;
 using testsupport::click;
 using testsupport::pick;
 using testsupport::picked;
+using testsupport::selectRow;
 using testsupport::text;
 using testsupport::type;
 
@@ -36,10 +37,6 @@ QListWidget* list(const QWidget& browser) { return child<QListWidget>(browser, "
 std::string currentText(const QWidget& browser) {
   QListWidgetItem* item = list(browser)->currentItem();
   return item ? item->text().toStdString() : std::string();
-}
-void selectRow(const QWidget& browser, int row) {
-  list(browser)->setCurrentRow(row - 1);
-  emit list(browser)->itemClicked(list(browser)->item(row - 1));
 }
 
 TEST(GA628S02FromBrowser, AddOpensTheEditorWithTheFilterTypeAndSelectsTheNewContainer) {

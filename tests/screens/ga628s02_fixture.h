@@ -46,23 +46,8 @@ class EditorFixture : public BrowserFixture {
     events.append({{"potcd", xbase::Value(potcd)}, {"outdate", xbase::Value(outdate)}});
     if (deleted) deleteRecord("spevents", events.reccount());
   }
-  // Every record of `table` in record order, deleted ones included: is it deleted?
-  std::vector<bool> deletedFlags(const char* table) {
-    xbase::Session::SettingsGuard guard(rt->data());
-    rt->data().deleted = false;
-    xbase::WorkArea& a = area(table);
-    const std::string order = a.order();
-    a.setOrder("");
-    std::vector<bool> out;
-    for (a.goTop(); !a.eof(); a.skip()) out.push_back(a.isDeleted());
-    a.setOrder(order);
-    return out;
-  }
 };
 
-inline void click(const QWidget& screen, const char* name) {
-  if (auto* b = child<QAbstractButton>(screen, name)) b->click();
-}
 inline void type(const QWidget& screen, const char* name, const QString& text) {
   if (auto* e = qobject_cast<QLineEdit*>(findNamed(screen, name))) e->setText(text);
   else if (auto* p = qobject_cast<QPlainTextEdit*>(findNamed(screen, name))) p->setPlainText(text);

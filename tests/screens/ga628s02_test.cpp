@@ -370,7 +370,9 @@ TEST(GA628S02Delete, AsksAboutTheLiveEventsAndDeletesThemAllOnYes) {
     if (!c.deleted) f.rt.messages().expect(Expect{"Container Record was NOT deleted", "Warning"});
     click(*editor, "DELETE");
     EXPECT_EQ(f.rt.messages().shown().front().text, question);
-    if (!c.deleted) EXPECT_EQ(f.rt.messages().shown().back().icon, runtime::MsgIcon::Information);
+    if (!c.deleted) {
+      EXPECT_EQ(f.rt.messages().shown().back().icon, runtime::MsgIcon::Information);
+    }
     EXPECT_EQ(f.deletedFlags("spevents"), (std::vector<bool>{c.deleted, false, true, c.deleted}));
     EXPECT_EQ(f.deletedFlags("pots"), (std::vector<bool>{c.deleted, false}));
   }

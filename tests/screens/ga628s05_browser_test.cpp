@@ -20,27 +20,16 @@ using Expect = runtime::ScriptedMessages::Expectation;
 using runtime::MsgAnswer;
 using testsupport::BrowserFixture;
 using testsupport::child;
+using testsupport::click;
 
-void click(const QWidget& w, const char* name) {
-  if (auto* b = child<QAbstractButton>(w, name)) b->click();
-}
-void chooseType(const QWidget& browser, int index) {
-  auto* c = child<QComboBox>(browser, "pottypesx");
-  c->setCurrentIndex(index);
-  emit c->activated(index);
-}
+void chooseType(const QWidget& browser, int index) { testsupport::choose(browser, "pottypesx", index); }
 QStringList typeRows(const QWidget& browser) {
   auto* c = child<QComboBox>(browser, "pottypesx");
   QStringList out;
   for (int i = 0; i < c->count(); ++i) out << c->itemText(i).trimmed();
   return out;
 }
-QStringList bmRows(const QWidget& browser) {
-  auto* l = child<QListWidget>(browser, "BMindx");
-  QStringList out;
-  for (int i = 0; i < l->count(); ++i) out << l->item(i)->text();
-  return out;
-}
+QStringList bmRows(const QWidget& browser) { return testsupport::listRows(browser, "BMindx"); }
 QString field(QWidget& s, const char* name) { return child<QLineEdit>(s, name)->text(); }
 
 // Types basket (1), Trough (2), Urn (3); Trough has two containers of two

@@ -36,17 +36,7 @@ class TypesEditor : public ::testing::Test {
   runtime::ScriptedMessages& messages() { return db.rt.messages(); }
 
   // Every record of potTypes, deleted ones marked with a leading "*".
-  std::vector<std::string> records() {
-    xbase::Session::SettingsGuard g(rt().data());
-    rt().data().deleted = false;
-    xbase::WorkArea& t = db.area("potTypes");
-    t.setOrder("");
-    std::vector<std::string> out;
-    for (t.goTop(); !t.eof(); t.skip())
-      out.push_back((t.isDeleted() ? "*" : "") + std::to_string(t.get("potTypeNo").asInt()) + " " +
-                    containers::rtrim(t.getString("potTypeDe")));
-    return out;
-  }
+  std::vector<std::string> records() { return db.typeRecords(); }
 
   // Runs the editor modally; `driver` acts on it once it shows. Returns
   // whether the screen closed by itself (a driver that leaves it open is
@@ -241,7 +231,9 @@ TEST_F(TypesEditor, NoTextIsCutOff) {
     EXPECT_TRUE(editor.rect().contains(inForm)) << w->objectName().toStdString();
   }
   const QByteArray dir = qgetenv("POTS_SCREENSHOTS");
-  if (!dir.isEmpty()) EXPECT_TRUE(editor.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath("GA628S05.png")));
+  if (!dir.isEmpty()) {
+    EXPECT_TRUE(editor.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath("GA628S05.png")));
+  }
   editor.close();
 }
 

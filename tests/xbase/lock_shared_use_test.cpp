@@ -45,7 +45,7 @@ int waitFor(pid_t pid) {
 
 int errorStatus(int number) { return 200 + number % 50; }
 
-TableSpec codesTable() { return TableSpec{{{"code", 'N', 8}, {"owner", 'N', 3}, {"notes", 'M'}}}; }
+TableSpec codesTable() { return TableSpec{{{"code", 'N', 8}, {"owner", 'N', 3}, {"notes", 'M'}}, {}}; }
 
 TEST(SharedUse, ConcurrentAppendsUnderTheHeaderLockGiveUniqueCodes) {
   testsupport::TempDir dir;

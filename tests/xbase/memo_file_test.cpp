@@ -21,7 +21,7 @@ uint32_t memoBlock(WorkArea& t) {
 TEST(MemoFile, RewriteReusesBlocksWhenTheValueFits) {
   testsupport::TempDir dir;
   Session s;
-  WorkArea& t = s.create(dir.file("m"), TableSpec{{{"notes", 'M'}}});
+  WorkArea& t = s.create(dir.file("m"), TableSpec{{{"notes", 'M'}}, {}});
   t.append({{"notes", Value(std::string(100, 'a'))}});  // 108 bytes: two 64-byte blocks
   const uint32_t first = memoBlock(t);
   EXPECT_EQ(first, 8u);
@@ -49,7 +49,7 @@ TEST(MemoFile, RewriteReusesBlocksWhenTheValueFits) {
 TEST(MemoFile, CheckFindsRecordsSharingMemoBlocks) {
   testsupport::TempDir dir;
   Session s;
-  WorkArea& t = s.create(dir.file("m"), TableSpec{{{"notes", 'M'}}});
+  WorkArea& t = s.create(dir.file("m"), TableSpec{{{"notes", 'M'}}, {}});
   t.append({{"notes", Value(std::string(100, 'a'))}});  // blocks 8 and 9
   t.append({{"notes", Value("b")}});                    // block 10
   EXPECT_TRUE(t.file().check().empty());
@@ -67,7 +67,7 @@ TEST(MemoFile, BadPointersAndHeadersGiveError41) {
   testsupport::TempDir dir;
   {
     Session s;
-    WorkArea& t = s.create(dir.file("m"), TableSpec{{{"notes", 'M'}}});
+    WorkArea& t = s.create(dir.file("m"), TableSpec{{{"notes", 'M'}}, {}});
     t.append({{"notes", Value("hello")}});
   }
   const std::string table = dir.read("m.dbf");

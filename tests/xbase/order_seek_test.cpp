@@ -20,10 +20,10 @@ class Seek : public ::testing::TestWithParam<Kind> {
   // rows: name, plant, specimen; record 4 (the first of three "cherry") is deleted.
   void SetUp() override {
     std::vector<FieldSpec> fields = {{"name", 'C', 10}, {"plantno", 'N', 5}, {"specno", 'N', 5}};
-    std::vector<TagSpec> tags = {{"name", "UPPER(name)"},
+    std::vector<TagSpec> tags = {{"name", "UPPER(name)", ""},
                                  {"namedesc", "name", "", false, true},
-                                 {"plant", "STR(plantno,10)+STR(specno,10)"},
-                                 {"plantno", "plantno"},
+                                 {"plant", "STR(plantno,10)+STR(specno,10)", ""},
+                                 {"plantno", "plantno", ""},
                                  {"uname", "name", "", true},
                                  {"big", "plantno", "plantno > 2"}};
     WorkArea* t;
@@ -185,7 +185,7 @@ TEST_P(Seek, OrderErrors) {
   } catch (const Error& e) {
     EXPECT_EQ(e.number(), kTagNotFound);
   }
-  EXPECT_THROW(area->indexOn(TagSpec{"bad", "NOSUCHFUNC(name)"}), Error);
+  EXPECT_THROW(area->indexOn(TagSpec{"bad", "NOSUCHFUNC(name)", ""}), Error);
   area->deleteTag("uname");
   EXPECT_EQ(area->tags().size(), 5u);
 }

@@ -108,10 +108,10 @@ TEST(FoxProDatabase, IndexOfAnotherTableIsError114) {
   testsupport::TempDir dir;
   {
     Session s;
-    s.create(dir.file("pots"), TableSpec{{{"potcd", 'N', 5}}, {{"potcd", "potcd"}}});
-    s.create(dir.file("plants"), TableSpec{{{"plantno", 'N', 5}}, {{"plantno", "plantno"}}});
-    s.create(dir.file("narrow"), TableSpec{{{"name", 'C', 10}}, {{"name", "name"}}});
-    s.create(dir.file("wide"), TableSpec{{{"name", 'C', 20}}, {{"name", "name"}}});
+    s.create(dir.file("pots"), TableSpec{{{"potcd", 'N', 5}}, {{"potcd", "potcd", ""}}});
+    s.create(dir.file("plants"), TableSpec{{{"plantno", 'N', 5}}, {{"plantno", "plantno", ""}}});
+    s.create(dir.file("narrow"), TableSpec{{{"name", 'C', 10}}, {{"name", "name", ""}}});
+    s.create(dir.file("wide"), TableSpec{{{"name", 'C', 20}}, {{"name", "name", ""}}});
   }
   dir.copyIn(dir.file("plants.cdx"), "pots.cdx");  // a tag over a field pots does not have
   dir.copyIn(dir.file("narrow.cdx"), "wide.cdx");  // a key of another length

@@ -166,6 +166,35 @@ TEST(SampleRecords, AppendTakesTheAutoincrementValue) {
   }
 }
 
+TEST(SampleRecords, FoxPro2TableTakesWritesWithTextMemoPointers) {
+  testsupport::TempDir dir;
+  dir.copyIn(kSamples + "/dbase_f5.dbf");
+  dir.copyIn(kSamples + "/dbase_f5.fpt");
+  const std::string text(500, 'o');
+  {
+    Session s;
+    WorkArea& t = s.use(dir.file("dbase_f5"));
+    EXPECT_EQ(t.file().headerLockOffset(), 0x40000000u);  // the older lock scheme
+    EXPECT_EQ(t.file().recordLockOffset(2), 0x40000000u + t.file().header().headerLength + t.file().header().recordLength);
+    t.go(5);
+    t.replace({{"OBSE", Value(text)}, {"NOM", Value("Changed")}});
+    t.append({{"NF", Value(9999)}, {"OBSE", Value("new memo")}});
+  }
+  Session s;
+  WorkArea& t = s.use(dir.file("dbase_f5"));
+  t.go(5);
+  EXPECT_EQ(t.getString("OBSE"), text);
+  EXPECT_EQ(t.getString("NOM").substr(0, 7), "Changed");
+  std::string record = t.file().readRecord(5);
+  const std::string pointer = record.substr(t.fields()[t.fieldIndex("OBSE")].offset, 10);
+  EXPECT_EQ(pointer.find_first_not_of(' '), pointer.size() - std::to_string(t.file().memoBlockOf(record, t.fieldIndex("OBSE"))).size());
+  t.goBottom();
+  EXPECT_EQ(t.recno(), 976u);
+  EXPECT_EQ(t.getNumber("NF"), 9999);
+  EXPECT_EQ(t.getString("OBSE"), "new memo");
+  EXPECT_TRUE(t.file().check().empty());
+}
+
 TEST(SampleRecords, MissingStructuralIndexIsError1707) {
   Session s;
   try {

@@ -48,7 +48,7 @@ class Navigation : public ::testing::TestWithParam<NavCase> {
     c.deleteRecord();
     c.go(5);
     c.deleteRecord();
-    c.indexOn(TagSpec{"name", "name"});
+    c.indexOn(TagSpec{"name", "name", ""});
     c.indexOn(TagSpec{"namedesc", "name", "", false, true});
   }
   testsupport::TempDir dir;
@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(NavigationEdges, EmptyAndAllDeletedTables) {
   testsupport::TempDir dir;
   Session s;
-  WorkArea& t = s.create(dir.file("e"), TableSpec{{{"name", 'C', 4}}});
+  WorkArea& t = s.create(dir.file("e"), TableSpec{{{"name", 'C', 4}}, {}});
   EXPECT_TRUE(t.eof());
   EXPECT_TRUE(t.bof());
   EXPECT_EQ(t.recno(), 1u);
@@ -141,7 +141,7 @@ TEST(NavigationEdges, EmptyAndAllDeletedTables) {
 TEST(NavigationEdges, AliasesShareTheFileButNotThePointer) {
   testsupport::TempDir dir;
   Session s;
-  WorkArea& a = s.create(dir.file("pots"), TableSpec{{{"potcd", 'N', 5}}});
+  WorkArea& a = s.create(dir.file("pots"), TableSpec{{{"potcd", 'N', 5}}, {}});
   for (int i = 1; i <= 3; ++i) a.append({{"potcd", Value(i)}});
   WorkArea& b = s.use(dir.file("POTS"), "other");
   EXPECT_EQ(&s.selected(), &b);

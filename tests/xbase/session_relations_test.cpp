@@ -17,11 +17,11 @@ TEST(Relations, ChildFollowsItsParent) {
   testsupport::TempDir dir;
   Session s;
   WorkArea& types = s.create(dir.file("pottypes"), TableSpec{{{"pottypeno", 'N', 5}, {"pottypede", 'C', 20}},
-                                                           {{"pottypeno", "pottypeno"}}});
+                                                           {{"pottypeno", "pottypeno", ""}}});
   for (auto [no, de] : {std::pair{1, "Terracotta"}, {2, "Glazed"}, {3, "Plastic"}})
     types.append({{"pottypeno", Value(no)}, {"pottypede", Value(de)}});
   types.setOrder("pottypeno");
-  WorkArea& pots = s.create(dir.file("pots"), TableSpec{{{"potcd", 'N', 5}, {"pottypeno", 'N', 5}}});
+  WorkArea& pots = s.create(dir.file("pots"), TableSpec{{{"potcd", 'N', 5}, {"pottypeno", 'N', 5}}, {}});
   for (auto [cd, type] : {std::pair{10, 2}, {11, 9}, {12, 1}}) pots.append({{"potcd", Value(cd)}, {"pottypeno", Value(type)}});
   pots.setRelation("pottypeno", types);
   pots.goTop();
@@ -66,7 +66,7 @@ TEST(Cursors, BehaveAsTablesWithoutFiles) {
   EXPECT_EQ(c.getString("notes").size(), 490u);
   c.replace("notes", Value("short"));
   EXPECT_EQ(c.getString("notes"), "short");
-  c.indexOn(TagSpec{"plname", "plname"});
+  c.indexOn(TagSpec{"plname", "plname", ""});
   EXPECT_EQ(c.order(), "plname");
   EXPECT_EQ(c.recno(), 50u);  // "plant 0" sorts first
   EXPECT_EQ(c.tags().size(), 1u);
@@ -97,7 +97,7 @@ TEST(Cursors, BehaveAsTablesWithoutFiles) {
 TEST(Sessions, ReadOnlyModeAndSettingsGuard) {
   testsupport::TempDir dir;
   Session s;
-  WorkArea& t = s.create(dir.file("pots"), TableSpec{{{"potcd", 'N', 5}}});
+  WorkArea& t = s.create(dir.file("pots"), TableSpec{{{"potcd", 'N', 5}}, {}});
   t.append({{"potcd", Value(1)}});
   t.deleteRecord();
   t.append({{"potcd", Value(2)}});
@@ -111,7 +111,7 @@ TEST(Sessions, ReadOnlyModeAndSettingsGuard) {
                 {"replace", [&] { ro.replace("potcd", Value(5)); }},
                 {"delete", [&] { ro.deleteRecord(); }},
                 {"recall", [&] { ro.recall(); }},
-                {"index", [&] { ro.indexOn(TagSpec{"potcd", "potcd"}); }}};
+                {"index", [&] { ro.indexOn(TagSpec{"potcd", "potcd", ""}); }}};
   for (const auto& w : writes) {
     try {
       w.write();

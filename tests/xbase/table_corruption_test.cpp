@@ -21,7 +21,7 @@ class Corruption : public ::testing::Test {
  protected:
   void SetUp() override {
     Session s;
-    WorkArea& t = s.create(dir.file("good"), TableSpec{{{"name", 'C', 10}, {"qty", 'N', 5}, {"born", 'D'}}});
+    WorkArea& t = s.create(dir.file("good"), TableSpec{{{"name", 'C', 10}, {"qty", 'N', 5}, {"born", 'D'}}, {}});
     for (const char* n : {"one", "two", "three"}) t.append({{"name", Value(n)}});
     s.closeAll();
     good = dir.read("good.dbf");
@@ -140,7 +140,7 @@ TEST_F(Corruption, RecordCountAgainstFileSize) {
 
 TEST_F(Corruption, AppendStopsAtTheLockableRecordCount) {
   Session s;
-  WorkArea& t = s.create(dir.file("wide"), TableSpec{{{"name", 'C', 254}}});
+  WorkArea& t = s.create(dir.file("wide"), TableSpec{{{"name", 'C', 254}}, {}});
   TableFile& file = t.file();
   const uint32_t max = file.maxRecordCount();
   EXPECT_EQ(max, (0x80000000ULL - file.header().headerLength - 2) / 256);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "support/core/temp_dir.h"
 #include "xbase/dbf_format.h"
@@ -118,7 +119,7 @@ TEST(TableRoundTrip, NumericFieldEncoding) {
   } cases[] = {{12.5, "   12.50"}, {-3.456, "   -3.46"}, {0.005, "    0.01"}, {-0.001, "    0.00"},
                {99999.99, "99999.99"}, {123456.7, "********"}};
   testsupport::TempDir dir;
-  auto table = TableFile::create(dir.file("n.dbf"), TableSpec{{{"qty", 'N', 8, 2}}});
+  auto table = TableFile::create(dir.file("n.dbf"), TableSpec{{{"qty", 'N', 8, 2}}, {}});
   for (const auto& c : cases) {
     std::string record = table->blankRecord();
     table->encode(record, 0, Value(c.value));
@@ -129,15 +130,15 @@ TEST(TableRoundTrip, NumericFieldEncoding) {
 TEST(TableRoundTrip, WrongValuesAreRefusedWithTheirErrors) {
   testsupport::TempDir dir;
   Session s;
-  WorkArea& t = s.create(dir.file("t"), TableSpec{{{"name", 'C', 5}, {"cnt", 'I'}, {"born", 'D'}}});
+  WorkArea& t = s.create(dir.file("t"), TableSpec{{{"name", 'C', 5}, {"cnt", 'I'}, {"born", 'D'}}, {}});
   t.appendBlank();
   struct Case {
     const char* field;
     Value value;
     int error;
   } cases[] = {{"name", Value(5), kDataTypeMismatch}, {"cnt", Value("x"), kDataTypeMismatch},
-               {"born", Value(1.0), kDataTypeMismatch}, {"name", Value(), 1581},
-               {"cnt", Value(1e10), 39}, {"nosuch", Value(1), kVariableNotFound}};
+               {"born", Value(1.0), kDataTypeMismatch}, {"name", Value(), kFieldRejectsNull},
+               {"cnt", Value(1e10), kNumericOverflow}, {"nosuch", Value(1), kVariableNotFound}};
   for (const auto& c : cases) {
     try {
       t.replace(c.field, c.value);
@@ -149,13 +150,20 @@ TEST(TableRoundTrip, WrongValuesAreRefusedWithTheirErrors) {
   EXPECT_EQ(t.getString("name"), "     ");  // nothing of the refused writes arrived
 }
 
+TEST(TableRoundTrip, CreateWithABadTagWritesNoFile) {
+  testsupport::TempDir dir;
+  Session s;
+  EXPECT_THROW(s.create(dir.file("t"), TableSpec{{{"a", 'C', 1}}, {{"a", "NOSUCHFUNC(a)", ""}}}), Error);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
 TEST(TableRoundTrip, CreateRefusesAnExistingFile) {
   testsupport::TempDir dir;
   Session s;
-  s.create(dir.file("t.dbf"), TableSpec{{{"a", 'C', 1}}});
+  s.create(dir.file("t.dbf"), TableSpec{{{"a", 'C', 1}}, {}});
   s.close("t");
   try {
-    s.create(dir.file("T.DBF"), TableSpec{{{"a", 'C', 1}}});
+    s.create(dir.file("T.DBF"), TableSpec{{{"a", 'C', 1}}, {}});
     FAIL();
   } catch (const Error& e) {
     EXPECT_EQ(e.number(), kFileExists);

@@ -43,7 +43,7 @@ TEST(WriteFaults, EveryWriteOfAnAppendOrReplaceCanFailSafely) {
       testsupport::TempDir dir;
       {
         Session s;
-        WorkArea& t = s.create(dir.file("t"), TableSpec{{{"code", 'N', 5}, {"notes", 'M'}}});
+        WorkArea& t = s.create(dir.file("t"), TableSpec{{{"code", 'N', 5}, {"notes", 'M'}}, {}});
         for (int i = 1; i <= 3; ++i) t.append({{"code", Value(i)}, {"notes", Value("memo " + std::to_string(i))}});
       }
       {
