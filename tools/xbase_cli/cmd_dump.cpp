@@ -2,6 +2,7 @@
 // included, in record order or in a tag's order. Deleted records are left out
 // unless --deleted is given; then the CSV gains a first column _DELETED (T/F)
 // and the plain listing marks them with '*'.
+#include <array>
 #include <cstdio>
 #include <optional>
 #include <string_view>
@@ -38,19 +39,83 @@ std::string plainText(const xbase::FieldInfo& f, const xbase::Value& v, const Co
   return o;
 }
 
-// The CSV text of a character or memo field, as fieldToText gives it, when no
-// conversion is needed: from the record's bytes, or from the memo kept in
-// `memo`; nullopt otherwise.
+std::string_view trimmedSpaces(std::string_view s) {
+  size_t b = s.find_first_not_of(' ');
+  if (b == std::string_view::npos) return {};
+  return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// An N or F field whose text is already what formatNumber prints: [-]digits
+// with exactly the field's decimals, no leading zero, at most 15 digits (so
+// the double read from it prints back to the same digits), not a negative zero.
+bool numberPrintsAsWritten(std::string_view t, int decimals) {
+  size_t i = 0;
+  const bool negative = !t.empty() && t[0] == '-';
+  if (negative) ++i;
+  const size_t intStart = i;
+  while (i < t.size() && isDigit(t[i])) ++i;
+  const size_t intDigits = i - intStart;
+  if (intDigits == 0 || (intDigits > 1 && t[intStart] == '0')) return false;
+  size_t fracDigits = 0;
+  if (i < t.size() && t[i] == '.') {
+    const size_t fracStart = ++i;
+    while (i < t.size() && isDigit(t[i])) ++i;
+    fracDigits = i - fracStart;
+    if (fracDigits == 0) return false;
+  }
+  if (i != t.size() || fracDigits != static_cast<size_t>(decimals) || intDigits + fracDigits > 15) return false;
+  if (negative && t.find_first_not_of("-0.") == std::string_view::npos) return false;
+  return true;
+}
+
+// A D field's "YYYYMMDD" as formatIsoDate prints it, or "" for a blank date;
+// false when the text is not a valid date (the decoder then decides).
+bool isoDate(std::string_view t, std::array<char, 10>& out, std::string_view& text) {
+  if (t.size() != 8) return false;
+  if (t.find_first_not_of(' ') == std::string_view::npos) {
+    text = {};
+    return true;
+  }
+  for (char c : t)
+    if (!isDigit(c)) return false;
+  const int y = (t[0] - '0') * 1000 + (t[1] - '0') * 100 + (t[2] - '0') * 10 + (t[3] - '0');
+  const int m = (t[4] - '0') * 10 + (t[5] - '0'), d = (t[6] - '0') * 10 + (t[7] - '0');
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  if (y < 1 || m < 1 || m > 12 || d < 1 || d > kDays[m - 1] + (m == 2 && leap)) return false;
+  out = {t[0], t[1], t[2], t[3], '-', t[4], t[5], '-', t[6], t[7]};
+  text = std::string_view(out.data(), out.size());
+  return true;
+}
+
+// The CSV text of a field, as fieldToText gives it, when it can be had without
+// decoding: character, number and date fields from the record's bytes, memo
+// text that needs no conversion from the memo kept in `memo` (and `date`
+// holds a date's text); nullopt otherwise.
 std::optional<std::string_view> directText(const xbase::TableFile& file, const std::string& record, int i,
-                                           const CodePage& cp, xbase::Value& memo) {
+                                           const CodePage& cp, xbase::Value& memo, std::array<char, 10>& date) {
   const xbase::FieldInfo& f = file.fields()[i];
-  if ((f.type != 'C' && f.type != 'M') || isBinaryField(f) || file.isNull(record, i)) return std::nullopt;
+  if (std::string_view("CMNFD").find(f.type) == std::string_view::npos || isBinaryField(f) || file.isNull(record, i))
+    return std::nullopt;
+  const std::string_view raw(record.data() + f.offset, static_cast<size_t>(f.width));
+  if (f.type == 'N' || f.type == 'F') {
+    std::string_view t = trimmedSpaces(raw);
+    if (!numberPrintsAsWritten(t, f.decimals)) return std::nullopt;
+    return t;
+  }
+  if (f.type == 'D') {
+    std::string_view text;
+    if (!isoDate(raw, date, text)) return std::nullopt;
+    return text;
+  }
   if (f.type == 'M') {
     memo = file.decode(record, i, xbase::TableFile::MemoRead::Ahead);
     if (memo.type() != xbase::ValueType::Character || !cp.passesThrough(memo.character())) return std::nullopt;
     return std::string_view(memo.character());
   }
-  std::string_view text(record.data() + f.offset, static_cast<size_t>(f.width));
+  std::string_view text = raw;
   size_t end = text.find_last_not_of(' ');
   text = end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
   if (!cp.passesThrough(text)) return std::nullopt;
@@ -126,12 +191,13 @@ int cmdDump(const Arguments& a, std::ostream& out, std::ostream& err) {
       // Record order: read the records in bulk rather than one by one.
       xbase::TableFile& file = area.file();
       xbase::Value memo;
+      std::array<char, 10> date;
       file.forEachRecord([&](uint32_t recno, const std::string& record) {
         bool deleted = xbase::TableFile::isDeleted(record);
         if (!deleted || withDeleted)
           emit(
               recno, deleted, [&](int i) { return file.decode(record, i, xbase::TableFile::MemoRead::Ahead); },
-              [&](int i) { return directText(file, record, i, cp, memo); });
+              [&](int i) { return directText(file, record, i, cp, memo, date); });
         return true;
       });
     }
