@@ -2,6 +2,11 @@
 // included, in record order or in a tag's order. Deleted records are left out
 // unless --deleted is given; then the CSV gains a first column _DELETED (T/F)
 // and the plain listing marks them with '*'.
+//
+// Speed: records in record order come from the table's bulk reader, memos
+// through the memo read-ahead; CSV text that needs no decoding (plain ASCII
+// text, numbers already in printed form, valid dates) is copied from the bytes,
+// everything else goes through fieldToText; lines go out about 64 KiB at a time.
 #include <array>
 #include <cstdio>
 #include <optional>
