@@ -51,6 +51,9 @@ class WorkArea {
 
   // Navigation in the controlling order (record order when none is set).
   // With DELETED on, deleted records are skipped as if filtered out.
+  // Other users' replaces are seen from the next goTop, goBottom, go or seek;
+  // a skip may show records read ahead earlier in the same scan. Their appends
+  // are seen when navigation passes the count last read, and by reccount().
   void goTop();
   void goBottom();
   void go(uint32_t recno);            // physical record; Error 5 outside 1..reccount
