@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -18,6 +19,8 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSyntaxHighlighter>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextCharFormat>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -25,6 +28,7 @@
 #include "containers/code_names.h"
 #include "containers/pot_profile_lists.h"
 #include "containers/pot_profile_outfile.h"
+#include "g6common/formreg.h"
 #include "reports/ga628r02.h"
 #include "runtime/error_traps.h"
 #include "runtime/report_output.h"
@@ -68,6 +72,14 @@ QHBoxLayout* withClear(QWidget* field, QPushButton* clear) {
   return row;
 }
 
+// A web address in a memo text: from "http://", "https://" or "www." to the
+// next blank.
+const QRegularExpression& webAddress() {
+  static const QRegularExpression address(R"((https?://|www\.)[^\s<>"]+)",
+                                          QRegularExpression::CaseInsensitiveOption);
+  return address;
+}
+
 // Shows the web addresses of a memo text as links (blue, underlined); the
 // text itself stays plain.
 class WebAddresses : public QSyntaxHighlighter {
@@ -79,9 +91,7 @@ class WebAddresses : public QSyntaxHighlighter {
 
  protected:
   void highlightBlock(const QString& text) override {
-    static const QRegularExpression address(R"((https?://|www\.)[^\s<>"]+)",
-                                            QRegularExpression::CaseInsensitiveOption);
-    for (auto it = address.globalMatch(text); it.hasNext();) {
+    for (auto it = webAddress().globalMatch(text); it.hasNext();) {
       const QRegularExpressionMatch m = it.next();
       setFormat(static_cast<int>(m.capturedStart()), static_cast<int>(m.capturedLength()), link_);
     }
@@ -90,6 +100,19 @@ class WebAddresses : public QSyntaxHighlighter {
  private:
   QTextCharFormat link_;
 };
+
+// The web address under `point` (viewport coordinates) of `memo`; empty when
+// the point is not on one.
+QString addressAt(const QPlainTextEdit& memo, const QPoint& point) {
+  const QTextCursor cursor = memo.cursorForPosition(point);
+  const QString line = cursor.block().text();
+  const int at = cursor.positionInBlock();
+  for (auto it = webAddress().globalMatch(line); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    if (at >= m.capturedStart() && at < m.capturedEnd()) return m.captured();
+  }
+  return {};
+}
 
 // The input mask of a date in `format`: every digit of a sample date becomes a
 // place for a digit, the separators stay ("00/00/0000" for British).
@@ -196,7 +219,10 @@ void GA628S02::buildControls() {
   addRow("lblSUPP", "Source", nullptr, withClear(suppName_, clearSupp));
   notes_ = named(new QPlainTextEdit(this), "Notes");
   notes_->setMinimumHeight(notes_->fontMetrics().lineSpacing() * 5 + 12);
-  for (QPlainTextEdit* memo : {potSize_, notes_}) new WebAddresses(memo->document());
+  for (QPlainTextEdit* memo : {potSize_, notes_}) {
+    new WebAddresses(memo->document());
+    memo->viewport()->installEventFilter(this);
+  }
   addRow("lblNotes", "Notes", notes_);
   fields->setRowStretch(row - 1, 1);
 
@@ -524,6 +550,21 @@ void GA628S02::onPrint() {
   } else if (output.print(layout, source)) {
     rt().messages().show("Printing completed", "For your Information", MsgIcon::Question, MsgButtons::Ok, 1, 400);
   }
+}
+
+bool GA628S02::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() != QEvent::MouseButtonRelease) return ScreenFrame::eventFilter(watched, e);
+  auto* mouse = static_cast<QMouseEvent*>(e);
+  if (mouse->button() != Qt::LeftButton || !(mouse->modifiers() & Qt::ControlModifier))
+    return ScreenFrame::eventFilter(watched, e);
+  for (QPlainTextEdit* memo : {potSize_, notes_}) {
+    if (watched != memo->viewport()) continue;
+    const QString address = addressAt(*memo, mouse->position().toPoint());
+    if (address.isEmpty()) break;
+    guarded([&] { g6common::openHyperlink(rt(), runtime::fromQt(address).value_or(std::string())); });
+    return true;
+  }
+  return ScreenFrame::eventFilter(watched, e);
 }
 
 void GA628S02::keyPressEvent(QKeyEvent* e) {

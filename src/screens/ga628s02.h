@@ -12,6 +12,7 @@
 // cmdClose "Close".
 // Form properties: recnum and opotde (changing only), and those of the frame.
 // The picking lists ORIGS, MATS and POTTYPES are kept by the form.
+// Web addresses in PotSize and Notes are shown as links; Ctrl+click opens one.
 // Session variables: `adding` (the mode), `supplierCD` (the source shown).
 #pragma once
 
@@ -57,6 +58,9 @@ class GA628S02 : public ScreenFrame {
   void closeEvent(QCloseEvent* e) override;
   // Escape closes the screen without saving, as "Close" does.
   void keyPressEvent(QKeyEvent* e) override;
+  // Ctrl+click on a web address in PotSize or Notes opens it through the
+  // host's hyperlink opener.
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   void buildControls();
