@@ -10,18 +10,12 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
-#include <QSyntaxHighlighter>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextCharFormat>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -34,6 +28,7 @@
 #include "runtime/report_output.h"
 #include "runtime/report_source.h"
 #include "runtime/text.h"
+#include "screens/memo_links.h"
 
 namespace screens {
 namespace {
@@ -70,48 +65,6 @@ QHBoxLayout* withClear(QWidget* field, QPushButton* clear) {
   row->addWidget(field, 1);
   row->addWidget(clear);
   return row;
-}
-
-// A web address in a memo text: from "http://", "https://" or "www." to the
-// next blank.
-const QRegularExpression& webAddress() {
-  static const QRegularExpression address(R"((https?://|www\.)[^\s<>"]+)",
-                                          QRegularExpression::CaseInsensitiveOption);
-  return address;
-}
-
-// Shows the web addresses of a memo text as links (blue, underlined); the
-// text itself stays plain.
-class WebAddresses : public QSyntaxHighlighter {
- public:
-  explicit WebAddresses(QTextDocument* document) : QSyntaxHighlighter(document) {
-    link_.setForeground(QColor(0, 0, 200));
-    link_.setFontUnderline(true);
-  }
-
- protected:
-  void highlightBlock(const QString& text) override {
-    for (auto it = webAddress().globalMatch(text); it.hasNext();) {
-      const QRegularExpressionMatch m = it.next();
-      setFormat(static_cast<int>(m.capturedStart()), static_cast<int>(m.capturedLength()), link_);
-    }
-  }
-
- private:
-  QTextCharFormat link_;
-};
-
-// The web address under `point` (viewport coordinates) of `memo`; empty when
-// the point is not on one.
-QString addressAt(const QPlainTextEdit& memo, const QPoint& point) {
-  const QTextCursor cursor = memo.cursorForPosition(point);
-  const QString line = cursor.block().text();
-  const int at = cursor.positionInBlock();
-  for (auto it = webAddress().globalMatch(line); it.hasNext();) {
-    const QRegularExpressionMatch m = it.next();
-    if (at >= m.capturedStart() && at < m.capturedEnd()) return m.captured();
-  }
-  return {};
 }
 
 // The input mask of a date in `format`: every digit of a sample date becomes a
@@ -220,8 +173,9 @@ void GA628S02::buildControls() {
   notes_ = named(new QPlainTextEdit(this), "Notes");
   notes_->setMinimumHeight(notes_->fontMetrics().lineSpacing() * 5 + 12);
   for (QPlainTextEdit* memo : {potSize_, notes_}) {
-    new WebAddresses(memo->document());
-    memo->viewport()->installEventFilter(this);
+    showWebLinks(*memo, [this](const QString& address) {
+      guarded([&] { g6common::openHyperlink(rt(), runtime::fromQt(address).value_or(std::string())); });
+    });
   }
   addRow("lblNotes", "Notes", notes_);
   fields->setRowStretch(row - 1, 1);
@@ -550,21 +504,6 @@ void GA628S02::onPrint() {
   } else if (output.print(layout, source)) {
     rt().messages().show("Printing completed", "For your Information", MsgIcon::Question, MsgButtons::Ok, 1, 400);
   }
-}
-
-bool GA628S02::eventFilter(QObject* watched, QEvent* e) {
-  if (e->type() != QEvent::MouseButtonRelease) return ScreenFrame::eventFilter(watched, e);
-  auto* mouse = static_cast<QMouseEvent*>(e);
-  if (mouse->button() != Qt::LeftButton || !(mouse->modifiers() & Qt::ControlModifier))
-    return ScreenFrame::eventFilter(watched, e);
-  for (QPlainTextEdit* memo : {potSize_, notes_}) {
-    if (watched != memo->viewport()) continue;
-    const QString address = addressAt(*memo, mouse->position().toPoint());
-    if (address.isEmpty()) break;
-    guarded([&] { g6common::openHyperlink(rt(), runtime::fromQt(address).value_or(std::string())); });
-    return true;
-  }
-  return ScreenFrame::eventFilter(watched, e);
 }
 
 void GA628S02::keyPressEvent(QKeyEvent* e) {

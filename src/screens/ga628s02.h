@@ -58,9 +58,6 @@ class GA628S02 : public ScreenFrame {
   void closeEvent(QCloseEvent* e) override;
   // Escape closes the screen without saving, as "Close" does.
   void keyPressEvent(QKeyEvent* e) override;
-  // Ctrl+click on a web address in PotSize or Notes opens it through the
-  // host's hyperlink opener.
-  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   void buildControls();
