@@ -28,6 +28,7 @@
 #include "runtime/report_output.h"
 #include "runtime/report_source.h"
 #include "runtime/text.h"
+#include "screens/controls.h"
 #include "screens/memo_links.h"
 
 namespace screens {
@@ -39,25 +40,6 @@ using runtime::MsgIcon;
 
 constexpr const char* kCaption = "GA628S02  -  Working with Pot Profiles";
 constexpr const char* kCr = "\r";
-
-template <class W>
-W* named(W* widget, const char* name) {
-  widget->setObjectName(name);
-  return widget;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const char* text) {
-  return named(new QPushButton(text, parent), name);
-}
-
-QLabel* label(QWidget* parent, const char* name, const char* text) { return named(new QLabel(text, parent), name); }
-
-QLineEdit* readOnly(QWidget* parent, const char* name) {
-  auto* e = named(new QLineEdit(parent), name);
-  e->setReadOnly(true);
-  e->setFocusPolicy(Qt::NoFocus);
-  return e;
-}
 
 // A field with a "Clear" button beside it.
 QHBoxLayout* withClear(QWidget* field, QPushButton* clear) {
