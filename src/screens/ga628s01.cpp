@@ -195,8 +195,6 @@ void GA628S01::buildControls() {
   connect(close, &QPushButton::clicked, this, [this] { guarded([&] { this->close(); }); });
 }
 
-void GA628S01::guarded(const std::function<void()>& body) { rt().traps().guard(body); }
-
 bool GA628S01::start() {
   if (!rt().traps().guard([&] { load(); })) {
     unload();

@@ -83,8 +83,6 @@ class GA628S01 : public ScreenFrame {
   bool photoGuardAllows() { return true; }   // the unsaved-photo question
   std::string shownPicture() const { return {}; }   // the picture the photo panel shows
 
-  void guarded(const std::function<void()>& body);
-
   runtime::Array potTypes_;
   runtime::Array mats_;
   bool unloaded_ = false;

@@ -241,8 +241,6 @@ void GA628S02::buildControls() {
     connect(box, &QCheckBox::clicked, this, [this, box](bool checked) { frostClicked(box, checked); });
 }
 
-void GA628S02::guarded(const std::function<void()>& body) { rt().traps().guard(body); }
-
 bool GA628S02::start() { return rt().traps().guard([&] { init(); }); }
 
 void GA628S02::init() {

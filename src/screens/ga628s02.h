@@ -85,8 +85,6 @@ class GA628S02 : public ScreenFrame {
   containers::EventCount calculate();   // "Calculate": shows and returns the count
   void onPrint();
 
-  void guarded(const std::function<void()>& body);
-
   bool adding_;
   std::string potpicture_;
   long long presetType_;

@@ -87,8 +87,6 @@ void GA628S05::buildControls() {
   connect(close, &QPushButton::clicked, this, [this] { this->close(); });
 }
 
-void GA628S05::guarded(const std::function<void()>& body) { rt().traps().guard(body); }
-
 bool GA628S05::start() { return rt().traps().guard([&] { init(); }); }
 
 void GA628S05::init() {
