@@ -27,6 +27,7 @@
 #include "runtime/report_source.h"
 #include "runtime/text.h"
 #include "schema/tables.h"
+#include "screens/controls.h"
 
 namespace screens {
 namespace {
@@ -47,18 +48,6 @@ QToolButton* arrowButton(QWidget* parent, const char* name, Qt::ArrowType arrow,
   b->setArrowType(arrow);
   b->setToolTip(tip);
   return b;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const char* text) {
-  auto* b = new QPushButton(text, parent);
-  b->setObjectName(name);
-  return b;
-}
-
-QLabel* label(QWidget* parent, const char* name, const char* text) {
-  auto* l = new QLabel(text, parent);
-  l->setObjectName(name);
-  return l;
 }
 
 }  // namespace
@@ -205,8 +194,6 @@ void GA628S01::buildControls() {
     connect(b, &QPushButton::clicked, this, [this] { guarded([&] { onEdit(); }); });
   connect(close, &QPushButton::clicked, this, [this] { guarded([&] { this->close(); }); });
 }
-
-void GA628S01::guarded(const std::function<void()>& body) { rt().traps().guard(body); }
 
 bool GA628S01::start() {
   if (!rt().traps().guard([&] { load(); })) {

@@ -10,6 +10,9 @@
 // "Alpha xType", PrevPot "<", NextPot ">", ADDnew "ADD a new Container",
 // cmdEDIT and cmdEdit2 "Edit", PrintList "Print", cmdClose "Close",
 // cmdEditType and cmdAddType (type picture buttons), HSTx (history panel).
+// The photo panel ("1. Find a Photo", "2. Save", "Clear", the picture that
+// opens the photo viewer GA628S04) and the "Tutorial" button are left out
+// until their screens are part of the program.
 // Form properties: lastBMX, pathrecno, ProgVersion, and those of the frame.
 #pragma once
 
@@ -82,8 +85,6 @@ class GA628S01 : public ScreenFrame {
   // Hooks of the panels that come with their own screens.
   bool photoGuardAllows() { return true; }   // the unsaved-photo question
   std::string shownPicture() const { return {}; }   // the picture the photo panel shows
-
-  void guarded(const std::function<void()>& body);
 
   runtime::Array potTypes_;
   runtime::Array mats_;

@@ -16,20 +16,20 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
-#include <QSyntaxHighlighter>
-#include <QTextCharFormat>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "containers/code_names.h"
 #include "containers/pot_profile_lists.h"
 #include "containers/pot_profile_outfile.h"
+#include "g6common/formreg.h"
 #include "reports/ga628r02.h"
 #include "runtime/error_traps.h"
 #include "runtime/report_output.h"
 #include "runtime/report_source.h"
 #include "runtime/text.h"
+#include "screens/controls.h"
+#include "screens/memo_links.h"
 
 namespace screens {
 namespace {
@@ -41,25 +41,6 @@ using runtime::MsgIcon;
 constexpr const char* kCaption = "GA628S02  -  Working with Pot Profiles";
 constexpr const char* kCr = "\r";
 
-template <class W>
-W* named(W* widget, const char* name) {
-  widget->setObjectName(name);
-  return widget;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const char* text) {
-  return named(new QPushButton(text, parent), name);
-}
-
-QLabel* label(QWidget* parent, const char* name, const char* text) { return named(new QLabel(text, parent), name); }
-
-QLineEdit* readOnly(QWidget* parent, const char* name) {
-  auto* e = named(new QLineEdit(parent), name);
-  e->setReadOnly(true);
-  e->setFocusPolicy(Qt::NoFocus);
-  return e;
-}
-
 // A field with a "Clear" button beside it.
 QHBoxLayout* withClear(QWidget* field, QPushButton* clear) {
   auto* row = new QHBoxLayout;
@@ -67,29 +48,6 @@ QHBoxLayout* withClear(QWidget* field, QPushButton* clear) {
   row->addWidget(clear);
   return row;
 }
-
-// Shows the web addresses of a memo text as links (blue, underlined); the
-// text itself stays plain.
-class WebAddresses : public QSyntaxHighlighter {
- public:
-  explicit WebAddresses(QTextDocument* document) : QSyntaxHighlighter(document) {
-    link_.setForeground(QColor(0, 0, 200));
-    link_.setFontUnderline(true);
-  }
-
- protected:
-  void highlightBlock(const QString& text) override {
-    static const QRegularExpression address(R"((https?://|www\.)[^\s<>"]+)",
-                                            QRegularExpression::CaseInsensitiveOption);
-    for (auto it = address.globalMatch(text); it.hasNext();) {
-      const QRegularExpressionMatch m = it.next();
-      setFormat(static_cast<int>(m.capturedStart()), static_cast<int>(m.capturedLength()), link_);
-    }
-  }
-
- private:
-  QTextCharFormat link_;
-};
 
 // The input mask of a date in `format`: every digit of a sample date becomes a
 // place for a digit, the separators stay ("00/00/0000" for British).
@@ -196,7 +154,11 @@ void GA628S02::buildControls() {
   addRow("lblSUPP", "Source", nullptr, withClear(suppName_, clearSupp));
   notes_ = named(new QPlainTextEdit(this), "Notes");
   notes_->setMinimumHeight(notes_->fontMetrics().lineSpacing() * 5 + 12);
-  for (QPlainTextEdit* memo : {potSize_, notes_}) new WebAddresses(memo->document());
+  for (QPlainTextEdit* memo : {potSize_, notes_}) {
+    showWebLinks(*memo, [this](const QString& address) {
+      guarded([&] { g6common::openHyperlink(rt(), runtime::fromQt(address).value_or(std::string())); });
+    });
+  }
   addRow("lblNotes", "Notes", notes_);
   fields->setRowStretch(row - 1, 1);
 
@@ -278,8 +240,6 @@ void GA628S02::buildControls() {
   for (QCheckBox* box : {chkYes_, chkNo_, chkDontKnow_})
     connect(box, &QCheckBox::clicked, this, [this, box](bool checked) { frostClicked(box, checked); });
 }
-
-void GA628S02::guarded(const std::function<void()>& body) { rt().traps().guard(body); }
 
 bool GA628S02::start() { return rt().traps().guard([&] { init(); }); }
 

@@ -13,6 +13,7 @@
 #include "containers/code_names.h"
 #include "runtime/error_traps.h"
 #include "runtime/text.h"
+#include "screens/controls.h"
 
 namespace screens {
 namespace {
@@ -22,19 +23,6 @@ using runtime::MsgButtons;
 using runtime::MsgIcon;
 
 constexpr const char* kCaption = "GA628S05  -  Working with Container Types";
-
-template <class W>
-W* named(W* widget, const char* name) {
-  widget->setObjectName(name);
-  return widget;
-}
-
-QLineEdit* readOnly(QWidget* parent, const char* name) {
-  auto* e = named(new QLineEdit(parent), name);
-  e->setReadOnly(true);
-  e->setFocusPolicy(Qt::NoFocus);
-  return e;
-}
 
 }  // namespace
 
@@ -98,8 +86,6 @@ void GA628S05::buildControls() {
   on(delete_, &GA628S05::onDelete);
   connect(close, &QPushButton::clicked, this, [this] { this->close(); });
 }
-
-void GA628S05::guarded(const std::function<void()>& body) { rt().traps().guard(body); }
 
 bool GA628S05::start() { return rt().traps().guard([&] { init(); }); }
 

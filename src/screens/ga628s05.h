@@ -51,8 +51,6 @@ class GA628S05 : public ScreenFrame {
   void onChange();
   void onDelete();
 
-  void guarded(const std::function<void()>& body);
-
   bool adding_;
   long long noc_;
   uint32_t oRecno_ = 0;

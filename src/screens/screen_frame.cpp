@@ -49,6 +49,10 @@ ScreenFrame::ScreenFrame(runtime::Runtime& rt, const QString& formName, Parts pa
   }
 }
 
+bool ScreenFrame::guarded(const std::function<void()>& body, std::source_location where) {
+  return rt_.traps().guard(body, where);
+}
+
 ScreenFrame::~ScreenFrame() = default;
 
 bool ScreenFrame::shadeOn() const { return shade_ && shade_->isVisibleTo(this); }

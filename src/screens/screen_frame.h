@@ -21,6 +21,8 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
+#include <source_location>
 
 #include "runtime/runtime.h"
 
@@ -55,6 +57,10 @@ class ScreenFrame : public QWidget {
 
  protected:
   runtime::Runtime& rt() { return rt_; }
+  // Runs an event handler inside the run-time's error guard (the installed
+  // trap hears of an error, with the place of the call); false when the body
+  // did not run to its end.
+  bool guarded(const std::function<void()>& body, std::source_location where = std::source_location::current());
 
   // Step 1, the frame's part of Load.
   void frameLoad();

@@ -42,6 +42,12 @@ class RecordContext final : public EvalContext {
     width = f.width;
     decimals = f.decimals;
   }
+  bool nullable(const std::string& alias, const std::string& name) const override {
+    if (!alias.empty() && outer_) return outer_->nullable(alias, name);
+    int i = table_.expressionFieldIndex(name);
+    if (i < 0) return outer_ ? outer_->nullable(alias, name) : false;
+    return table_.fields()[i].nullable;
+  }
   bool deleted() const override { return TableFile::isDeleted(record_); }
   double recno() const override { return recno_; }
 

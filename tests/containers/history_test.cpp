@@ -9,18 +9,15 @@
 #include "containers/code_names.h"
 #include "containers/pick_lists.h"
 #include "containers/pots_fixture.h"
+#include "support/core/strings.h"
 
 namespace {
 
+using testsupport::pad;
 using xbase::Date;
 using xbase::Value;
 
 const std::string kSeparator(60, '-');
-
-std::string pad(std::string s, size_t width) {
-  s.resize(width, ' ');
-  return s;
-}
 
 struct EventRow {
   long long potcd;

@@ -9,12 +9,15 @@
 
 #include "ga004p01/plnames.h"
 #include "ga004p01/plorder.h"
+#include "support/core/strings.h"
 #include "support/qt/qt_helpers.h"
 #include "xbase/session.h"
 
 namespace ga004p01 {
 namespace {
 
+using testsupport::lower;
+using testsupport::pad;
 using xbase::Value;
 using Column = std::tuple<std::string, char, int, int>;
 
@@ -22,16 +25,6 @@ std::vector<Column> layoutOf(const xbase::WorkArea& area) {
   std::vector<Column> out;
   for (const xbase::FieldInfo& f : area.fields()) out.emplace_back(f.name, f.type, f.width, f.decimals);
   return out;
-}
-
-std::string lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
-std::string pad(std::string s, int width) {
-  s.resize(width, ' ');
-  return s;
 }
 
 struct LayoutCase {

@@ -7,20 +7,18 @@
 #include <vector>
 
 #include "ga004p01/plnames.h"
+#include "support/core/strings.h"
 
 namespace ga004p01 {
 namespace {
+
+using testsupport::pad;
 
 // Field widths of the plant table: the index name keeps genus, species and
 // sub-specific name at these widths.
 constexpr int kGenusWidth = 25;
 constexpr int kSpeciesWidth = 25;
 constexpr int kSubspeciesWidth = 25;
-
-std::string pad(std::string s, int width) {
-  s.resize(width, ' ');
-  return s;
-}
 
 // A plant as the table stores it (character fields at full width).
 PlantFields botanical(std::string genus, std::string species = "", std::string cultivar = "") {

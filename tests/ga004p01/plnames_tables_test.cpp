@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ga004p01/plnames.h"
+#include "support/core/strings.h"
 #include "support/qt/qt_helpers.h"
 #include "schema/tables.h"
 #include "support/core/db_builder.h"
@@ -18,20 +19,12 @@
 namespace ga004p01 {
 namespace {
 
+using testsupport::lower;
+using testsupport::pad;
 using xbase::Value;
 using testsupport::Row;
 
 const char* const kLookups[] = {"ssptypes", "gendata", "specdata", "genstru"};
-
-std::string lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
-std::string pad(std::string s, int width) {
-  s.resize(width, ' ');
-  return s;
-}
 
 class PlantNamingTables : public ::testing::Test {
  protected:

@@ -9,6 +9,7 @@
 
 #include "schema/tables.h"
 #include "support/core/db_builder.h"
+#include "support/core/strings.h"
 #include "support/core/temp_dir.h"
 #include "xbase/error.h"
 #include "xbase/session.h"
@@ -17,12 +18,8 @@ namespace {
 
 using testsupport::DbBuilder;
 using testsupport::TempDir;
+using testsupport::upper;
 using xbase::Value;
-
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 TEST(TableLayouts, EveryTableIsCreatedAndReadsBackAsLaidOut) {
   for (schema::Folder folder : {schema::Folder::Database, schema::Folder::Current}) {

@@ -1,7 +1,8 @@
 // The container browser on a fixture database: the two folders of
 // PotsFixture with the host's session variables set, the per-computer folder
 // made the current folder, a `proglog` row for GA628, and a stand-in for the
-// host's main form whose shortcut menu answers with a chosen entry.
+// host's main form whose shortcut menu answers with a chosen entry and whose
+// hyperlink opener notes the addresses.
 #pragma once
 
 #include <QAbstractButton>
@@ -18,7 +19,8 @@
 namespace testsupport {
 
 // The host's main form, answering its shortcut menu (`objmainform.shortMenu.ShowMenu`)
-// with a chosen entry.
+// with a chosen entry and noting the addresses given to its hyperlink opener
+// (`objmainform.hypug`).
 class FakeMainForm : public QObject {
   Q_OBJECT
  public:
@@ -27,9 +29,14 @@ class FakeMainForm : public QObject {
     ++calls;
     return answer;
   }
+  Q_INVOKABLE bool hypug(QString address) {
+    opened << address;
+    return true;
+  }
   int answer = 0;
   int calls = 0;
   QStringList offered;
+  QStringList opened;
 };
 
 class BrowserFixture : public PotsFixture {

@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTest>
+#include <QTextCursor>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -55,6 +57,40 @@ void addDatabase(EditorFixture& f) {
             .suppliercd = 8, .frostproof = "Y", .cost = 45.5, .buydt = xbase::Date::fromYmd(2022, 5, 17),
             .potsize = "90 cm", .notes = "Against the wall, see www.example.org/troughs"});
   f.addPot({.potcd = 2, .potTypeNo = 2, .potde = "Wicker basket", .qty = 1, .frostproof = "N"});
+}
+
+// A web address in the notes is followed with Ctrl+click, through the host's
+// hyperlink opener; a plain click, or a Ctrl+click on the text beside it, opens nothing.
+TEST(GA628S02Links, CtrlClickOnAWebAddressOpensItThroughTheHost) {
+  EditorFixture f;
+  addDatabase(f);
+  auto editor = f.changing(1);
+  editor->show();
+  QCoreApplication::processEvents();
+  auto* notes = child<QPlainTextEdit>(*editor, "Notes");
+  ASSERT_NE(notes, nullptr);
+  // "Against the wall, see www.example.org/troughs": the address holds positions 22 to 44.
+  auto pointAt = [&](int position) {
+    QTextCursor cursor(notes->document());
+    cursor.setPosition(position);
+    return notes->cursorRect(cursor).center();
+  };
+  struct Case {
+    const char* what;
+    int position;
+    Qt::KeyboardModifiers modifiers;
+    const char* opened;   // the addresses given to the host, " | " between them
+  } cases[] = {
+      {"Ctrl+click inside the address", 30, Qt::ControlModifier, "www.example.org/troughs"},
+      {"plain click inside the address", 30, Qt::NoModifier, ""},
+      {"Ctrl+click on the words before it", 4, Qt::ControlModifier, ""},
+  };
+  for (const Case& c : cases) {
+    f.mainForm.opened.clear();
+    QTest::mouseClick(notes->viewport(), Qt::LeftButton, c.modifiers, pointAt(c.position));
+    EXPECT_EQ(f.mainForm.opened.join(" | ").toStdString(), c.opened) << c.what;
+  }
+  EXPECT_EQ(text(*editor, "Notes"), "Against the wall, see www.example.org/troughs");
 }
 
 TEST(GA628S02Init, AddingShowsTheAddingModeWithThePresetType) {

@@ -44,7 +44,8 @@ TEST(FoxProDatabase, TablesOpenWithTheirStructuralIndex) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.table);
     Session s;
-    WorkArea& t = s.use(kDb + "/" + c.table);  // the sample files cannot be written
+    // Read-only, so that no test can change the sample files (git keeps them writable).
+    WorkArea& t = s.use(kDb + "/" + c.table, {}, OpenMode::ReadOnly);
     EXPECT_TRUE(t.readOnly());
     EXPECT_EQ(t.reccount(), c.records);
     EXPECT_EQ(t.file().indexPath(), kDb + "/" + c.table + ".CDX");
@@ -62,7 +63,7 @@ TEST(FoxProDatabase, TablesOpenWithTheirStructuralIndex) {
 
 TEST(FoxProDatabase, SeekInTheSample) {
   Session s;
-  WorkArea& setup = s.use(kDb + "/setup.dbf");
+  WorkArea& setup = s.use(kDb + "/setup.dbf", {}, OpenMode::ReadOnly);
   setup.setOrder("key_name");
   setup.goTop();
   const std::string first = setup.getString("KEY_NAME");
@@ -72,7 +73,7 @@ TEST(FoxProDatabase, SeekInTheSample) {
   EXPECT_TRUE(setup.seek(Value(last.substr(0, 3))));
   EXPECT_EQ(setup.getString("KEY_NAME").substr(0, 3), last.substr(0, 3));
 
-  WorkArea& calls = s.use(kDb + "/calls.dbf");
+  WorkArea& calls = s.use(kDb + "/calls.dbf", {}, OpenMode::ReadOnly);
   calls.setOrder("call_id");
   EXPECT_TRUE(calls.seek(Value(5)));
   EXPECT_EQ(calls.getNumber("CALL_ID"), 5);

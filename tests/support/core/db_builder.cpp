@@ -1,22 +1,13 @@
 // DbBuilder: fixture databases made through the layouts and the engine.
 #include "support/core/db_builder.h"
 
-
-#include <cctype>
 #include <filesystem>
 
+#include "support/core/strings.h"
 #include "xbase/error.h"
 #include "xbase/session.h"
 
 namespace testsupport {
-namespace {
-
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
-}  // namespace
 
 xbase::TableSpec layoutWithout(const xbase::TableSpec& spec, std::initializer_list<std::string> fields) {
   xbase::TableSpec out;
