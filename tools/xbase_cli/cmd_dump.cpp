@@ -45,9 +45,10 @@ std::string plainText(const xbase::FieldInfo& f, const xbase::Value& v, const Co
 }
 
 std::string_view trimmedSpaces(std::string_view s) {
-  size_t b = s.find_first_not_of(' ');
-  if (b == std::string_view::npos) return {};
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
+  size_t b = 0, e = s.size();
+  while (b < e && s[b] == ' ') ++b;
+  while (e > b && s[e - 1] == ' ') --e;
+  return s.substr(b, e - b);
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -79,7 +80,7 @@ bool numberPrintsAsWritten(std::string_view t, int decimals) {
 // false when the text is not a valid date (the decoder then decides).
 bool isoDate(std::string_view t, std::array<char, 10>& out, std::string_view& text) {
   if (t.size() != 8) return false;
-  if (t.find_first_not_of(' ') == std::string_view::npos) {
+  if (trimmedSpaces(t).empty()) {
     text = {};
     return true;
   }
@@ -102,8 +103,11 @@ bool isoDate(std::string_view t, std::array<char, 10>& out, std::string_view& te
 std::optional<std::string_view> directText(const xbase::TableFile& file, const std::string& record, int i,
                                            const CodePage& cp, xbase::Value& memo, std::array<char, 10>& date) {
   const xbase::FieldInfo& f = file.fields()[i];
-  if (std::string_view("CMNFD").find(f.type) == std::string_view::npos || isBinaryField(f) || file.isNull(record, i))
-    return std::nullopt;
+  switch (f.type) {
+    case 'C': case 'M': case 'N': case 'F': case 'D': break;
+    default: return std::nullopt;
+  }
+  if (isBinaryField(f) || file.isNull(record, i)) return std::nullopt;
   const std::string_view raw(record.data() + f.offset, static_cast<size_t>(f.width));
   if (f.type == 'N' || f.type == 'F') {
     std::string_view t = trimmedSpaces(raw);
@@ -121,8 +125,7 @@ std::optional<std::string_view> directText(const xbase::TableFile& file, const s
     return std::string_view(memo.character());
   }
   std::string_view text = raw;
-  size_t end = text.find_last_not_of(' ');
-  text = end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   if (!cp.passesThrough(text)) return std::nullopt;
   return text;
 }
