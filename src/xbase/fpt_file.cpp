@@ -13,6 +13,7 @@ namespace xbase {
 
 namespace {
 inline constexpr uint32_t kMaxMemoLength = 0x7FFFFFFF;
+inline constexpr size_t kWindow = size_t(1) << 16;  // memo read-ahead window
 
 uint64_t blocksFor(uint64_t bytes, uint32_t blockSize) { return (bytes + blockSize - 1) / blockSize; }
 }  // namespace
@@ -111,11 +112,11 @@ std::string FptFile::readAhead(uint32_t block) {
   // Just after the last memo read (within a few blocks of padding): a sequential scan.
   const bool sequential = lastEnd_ != 0 && offset >= lastEnd_ && offset - lastEnd_ < 4 * uint64_t(blockSize_) + 512;
   if (!sequential) return read(block);
-  window_.resize(1u << 16);
+  window_.resize(kWindow);
   size_t got = storage_->readAt(offset, window_.data(), window_.size());
   window_.resize(got);
   windowAt_ = offset;
-  std::string data = memoFrom(block, window_.data(), got, got < (1u << 16));
+  std::string data = memoFrom(block, window_.data(), got, got < kWindow);
   lastEnd_ = offset + 8 + data.size();
   return data;
 }

@@ -34,9 +34,10 @@ class MemoFile {
   // lies outside the file or its length runs past the end.
   virtual std::string read(uint32_t block) = 0;
   // The same through a read-ahead window: a memo that starts just after the
-  // last one read (a sequential scan) fills a window of about 64 KiB that
-  // serves the memos after it. Writes through this file and dropReadAhead()
-  // empty the window. Without a window of its own a file reads afresh.
+  // last one read since the window was last dropped (a sequential scan) fills
+  // a window of about 64 KiB that serves the memos after it. Writes through
+  // this file and dropReadAhead() empty the window. Without a window of its
+  // own a file reads afresh.
   virtual std::string readAhead(uint32_t block) { return read(block); }
   virtual void dropReadAhead() {}
   // Stores `data` (block type 1 text, 0 binary) and returns its block; reuses
@@ -62,7 +63,11 @@ class FptFile final : public MemoFile {
   // a second only for a longer memo.
   std::string read(uint32_t block) override;
   std::string readAhead(uint32_t block) override;
-  void dropReadAhead() override { window_.clear(); }
+  // Also forgets where the last memo ended, so the next read is a single one.
+  void dropReadAhead() override {
+    window_.clear();
+    lastEnd_ = 0;
+  }
   uint32_t write(uint32_t oldBlock, const std::string& data, bool binary) override;
   std::string checkBlock(uint32_t block) override;
   uint64_t extent(uint32_t block) override;
