@@ -125,6 +125,12 @@ class AreaContext final : public EvalContext {
     width = f.width;
     decimals = f.decimals;
   }
+  bool nullable(const std::string& alias, const std::string& name) const override {
+    const WorkArea& a = target(alias);
+    int i = a.fieldIndex(name);
+    return i >= 0 && a.fields()[i].nullable;
+  }
+  bool exact() const override { return area_.session().exact; }
   bool deleted() const override { return area_.isDeleted(); }
   double recno() const override { return area_.recno(); }
 
