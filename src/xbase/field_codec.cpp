@@ -107,8 +107,63 @@ std::string formatNumber(double value, int width, int decimals) {
 
 }  // namespace
 
-bool TableFile::isNull(const std::string& record, int field) const {
+bool TableFile::isNull(std::string_view record, int field) const {
   return flagBit(record, nullFlagsOffset_, nullBit_[field]);
+}
+
+void TableFile::notOfType(const FieldInfo& f, const char* wanted) const {
+  throw Error(kDataTypeMismatch, std::string("Data type mismatch: field ") + f.name + " of " + name_ + " is " +
+                                     typeWord(f.type) + " (type " + f.type + "), not a " + wanted + " field");
+}
+
+uint32_t TableFile::memoPointer(std::string_view record, const FieldInfo& f) const {
+  const char* p = record.data() + f.offset;
+  if (f.width == 4) return dbf::getU32(p);
+  std::string digits = trimmed(p, f.width);
+  for (char c : digits)
+    if (c < '0' || c > '9') corrupt(kMemoFileInvalid, name_, "field " + f.name + " holds a memo pointer that is not a number");
+  return digits.empty() ? 0 : static_cast<uint32_t>(std::strtoul(digits.c_str(), nullptr, 10));
+}
+
+std::string_view TableFile::textOf(std::string_view record, int field) const {
+  const FieldInfo& f = fields_[field];
+  if (f.type != 'C' && f.type != 'V' && f.type != 'Q') notOfType(f, "C, V or Q");
+  if (flagBit(record, nullFlagsOffset_, nullBit_[field])) return {};
+  const char* p = record.data() + f.offset;
+  int length = f.width;
+  if (f.type != 'C' && flagBit(record, nullFlagsOffset_, varBit_[field]))
+    length = std::min<int>(static_cast<uint8_t>(p[f.width - 1]), f.width);
+  return std::string_view(p, static_cast<size_t>(length));
+}
+
+double TableFile::numberOf(std::string_view record, int field) const {
+  const FieldInfo& f = fields_[field];
+  if (!std::strchr("NFIBY+", f.type) || f.type == '\0') notOfType(f, "numeric");
+  if (flagBit(record, nullFlagsOffset_, nullBit_[field])) return 0.0;
+  const char* p = record.data() + f.offset;
+  switch (f.type) {
+    case 'N': case 'F': return parseNumeric(p, f.width);
+    case 'I': case '+': return static_cast<double>(static_cast<int32_t>(dbf::getU32(p)));
+    case 'B': {
+      double v;
+      std::memcpy(&v, p, 8);
+      return v;
+    }
+    default: return static_cast<double>(static_cast<int64_t>(dbf::getU64(p))) / 10000.0;  // Y
+  }
+}
+
+void TableFile::appendMemo(std::string_view record, int field, std::string& out, MemoRead memo) const {
+  const FieldInfo& f = fields_[field];
+  if (f.type != 'M' && f.type != 'G') notOfType(f, "memo");
+  if (flagBit(record, nullFlagsOffset_, nullBit_[field])) return;
+  const uint32_t block = memoPointer(record, f);
+  if (block == 0) return;
+  if (!memo_) corrupt(kMemoFileInvalid, name_, "field " + f.name + " points into a memo file the table does not have");
+  if (memo == MemoRead::Ahead)
+    memo_->appendAhead(block, out);
+  else
+    out += memo_->read(block);
 }
 
 Value TableFile::blankValue(int field) const {
@@ -165,15 +220,7 @@ Value TableFile::decode(std::string_view record, int field, MemoRead memo) const
     }
     case 'Y': return Value(static_cast<double>(static_cast<int64_t>(dbf::getU64(p))) / 10000.0);
     case 'M': case 'G': case 'P': case 'W': {
-      uint32_t block = 0;
-      if (f.width == 4) {
-        block = dbf::getU32(p);
-      } else {
-        std::string digits = trimmed(p, f.width);
-        for (char c : digits)
-          if (c < '0' || c > '9') corrupt(kMemoFileInvalid, name_, "field " + f.name + " holds a memo pointer that is not a number");
-        block = digits.empty() ? 0 : static_cast<uint32_t>(std::strtoul(digits.c_str(), nullptr, 10));
-      }
+      const uint32_t block = memoPointer(record, f);
       if (block == 0) return Value(std::string());
       if (!memo_) corrupt(kMemoFileInvalid, name_, "field " + f.name + " points into a memo file the table does not have");
       return Value(memo == MemoRead::Ahead ? memo_->readAhead(block) : memo_->read(block));

@@ -66,6 +66,12 @@ void FptFile::blockHeader(uint32_t block, uint32_t& type, uint32_t& length) cons
 }
 
 std::string FptFile::memoFrom(uint32_t block, const char* bytes, size_t have, bool readWasShort) const {
+  std::string data;
+  appendMemoFrom(block, bytes, have, readWasShort, data);
+  return data;
+}
+
+size_t FptFile::appendMemoFrom(uint32_t block, const char* bytes, size_t have, bool readWasShort, std::string& out) const {
   if (have < 8)
     corrupt(kMemoFileInvalid, path(), "memo block " + std::to_string(block) + " lies past the end of the file");
   const uint32_t length = dbf::getU32BE(bytes + 4);
@@ -74,16 +80,22 @@ std::string FptFile::memoFrom(uint32_t block, const char* bytes, size_t have, bo
             "memo at block " + std::to_string(block) + " (length " + std::to_string(length) + ") runs past the end of the file");
   };
   if (length > kMaxMemoLength) pastTheEnd();
-  if (8 + uint64_t(length) <= have) return std::string(bytes + 8, length);
+  if (8 + uint64_t(length) <= have) {
+    out.append(bytes + 8, length);
+    return length;
+  }
   if (readWasShort) pastTheEnd();  // the read stopped at the end of the file
   const uint64_t offset = uint64_t(block) * blockSize_;
   // Ask the size before trusting a long length, so a damaged one allocates nothing.
   if (length > (1u << 20) && offset + 8 + length > storage_->size()) pastTheEnd();
-  std::string data(length, '\0');
-  const size_t inHand = have - 8;
-  std::copy(bytes + 8, bytes + have, data.begin());
-  if (!storage_->readExact(offset + 8 + inHand, data.data() + inHand, length - inHand)) pastTheEnd();
-  return data;
+  const size_t start = out.size(), inHand = have - 8;
+  out.append(bytes + 8, inHand);
+  out.resize(start + length);
+  if (!storage_->readExact(offset + 8 + inHand, out.data() + start + inHand, length - inHand)) {
+    out.resize(start);
+    pastTheEnd();
+  }
+  return length;
 }
 
 std::string FptFile::read(uint32_t block) {
@@ -97,28 +109,36 @@ std::string FptFile::read(uint32_t block) {
 }
 
 std::string FptFile::readAhead(uint32_t block) {
-  if (block == 0) return {};
+  std::string data;
+  appendAhead(block, data);
+  return data;
+}
+
+void FptFile::appendAhead(uint32_t block, std::string& out) {
+  if (block == 0) return;
   const uint64_t offset = blockOffset(block);
   const uint64_t windowEnd = windowAt_ + window_.size();
   if (!window_.empty() && offset >= windowAt_ && offset + 8 <= windowEnd) {
     const char* p = window_.data() + (offset - windowAt_);
     const size_t have = windowEnd - offset;
     if (have >= 8 && 8 + uint64_t(dbf::getU32BE(p + 4)) <= have) {
-      std::string data = memoFrom(block, p, have, false);
-      lastEnd_ = offset + 8 + data.size();
-      return data;
+      lastEnd_ = offset + 8 + appendMemoFrom(block, p, have, false, out);
+      return;
     }
   }
   // Just after the last memo read (within a few blocks of padding): a sequential scan.
   const bool sequential = lastEnd_ != 0 && offset >= lastEnd_ && offset - lastEnd_ < 4 * uint64_t(blockSize_) + 512;
-  if (!sequential) return read(block);
+  if (!sequential) {
+    char first[512];
+    size_t got = storage_->readAt(offset, first, sizeof first);
+    lastEnd_ = offset + 8 + appendMemoFrom(block, first, got, got < sizeof first, out);
+    return;
+  }
   window_.resize(kWindow);
   size_t got = storage_->readAt(offset, window_.data(), window_.size());
   window_.resize(got);
   windowAt_ = offset;
-  std::string data = memoFrom(block, window_.data(), got, got < kWindow);
-  lastEnd_ = offset + 8 + data.size();
-  return data;
+  lastEnd_ = offset + 8 + appendMemoFrom(block, window_.data(), got, got < kWindow, out);
 }
 
 std::string FptFile::checkBlock(uint32_t block) {

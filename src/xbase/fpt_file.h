@@ -39,6 +39,9 @@ class MemoFile {
   // this file and dropReadAhead() empty the window. Without a window of its
   // own a file reads afresh.
   virtual std::string readAhead(uint32_t block) { return read(block); }
+  // readAhead's memo appended to `out` (for readers that reuse one buffer);
+  // on an error `out` is left as it was.
+  virtual void appendAhead(uint32_t block, std::string& out) { out += readAhead(block); }
   virtual void dropReadAhead() {}
   // Stores `data` (block type 1 text, 0 binary) and returns its block; reuses
   // `oldBlock` when the new value fits there. Empty data returns 0.
@@ -63,6 +66,7 @@ class FptFile final : public MemoFile {
   // a second only for a longer memo.
   std::string read(uint32_t block) override;
   std::string readAhead(uint32_t block) override;
+  void appendAhead(uint32_t block, std::string& out) override;
   // Also forgets where the last memo ended, so the next read is a single one.
   void dropReadAhead() override {
     window_.clear();
@@ -87,6 +91,8 @@ class FptFile final : public MemoFile {
   uint64_t blockOffset(uint32_t block) const;  // error 41 inside the header
   // The memo at `block` from `have` bytes read at its offset; reads the rest when longer.
   std::string memoFrom(uint32_t block, const char* bytes, size_t have, bool readWasShort) const;
+  // The same appended to `out`; returns the memo's length.
+  size_t appendMemoFrom(uint32_t block, const char* bytes, size_t have, bool readWasShort, std::string& out) const;
   std::unique_ptr<Storage> storage_;
   uint32_t blockSize_;
   std::string window_;          // read-ahead bytes from windowAt_

@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -82,6 +83,23 @@ class WorkArea {
   std::string getString(const std::string& field) const { return get(field).asString(); }
   double getNumber(const std::string& field) const { return get(field).asNumber(); }
   bool isDeleted() const;
+  // The same reads without a Value each, for loops over many records:
+  //   text(i)          a C, V or Q field's text, exactly get(i).character(), as a
+  //                    view of the record bytes the area holds. The view stays
+  //                    valid until this area moves (goTop, goBottom, go, skip,
+  //                    seek, a relation's move), anything writes through this
+  //                    table's file set in this process, or the area is closed.
+  //   number(i)        an N, F, I, B, Y or + field: get(i).number().
+  //   appendMemo(i, s) appends an M or G field's text to s (s is left as it
+  //                    was on an error), through the memo read-ahead as get().
+  //   isNull(i)        whether get(i) would be .NULL.; the reads above give ""
+  //                    and 0 for a null value.
+  // At end of file they read blank values, as get(). Error 12 for a field
+  // number out of range, Error 9 for a field of another type.
+  std::string_view text(int fieldIndex) const;
+  double number(int fieldIndex) const;
+  void appendMemo(int fieldIndex, std::string& out) const;
+  bool isNull(int fieldIndex) const;
   // Evaluates an expression against the current record (fields, alias.field, DELETED()).
   Value eval(const std::string& expression) const;
 

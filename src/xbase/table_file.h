@@ -140,7 +140,16 @@ class TableFile {
   enum class MemoRead { Fresh, Ahead };
   Value decode(std::string_view record, int field, MemoRead memo) const;
   Value blankValue(int field) const;
-  bool isNull(const std::string& record, int field) const;
+  bool isNull(std::string_view record, int field) const;
+  // Field reads without a Value, for loops over many records. textOf: a C, V
+  // or Q field's text as decode gives it, a view into `record`. numberOf: an
+  // N, F, I, B, Y or + field's number. appendMemo: an M or G field's text
+  // appended to `out` (on an error `out` is left as it was). A null value
+  // reads as "" or 0 (isNull tells it from a blank one). Error 9 for a field
+  // of another type.
+  std::string_view textOf(std::string_view record, int field) const;
+  double numberOf(std::string_view record, int field) const;
+  void appendMemo(std::string_view record, int field, std::string& out, MemoRead memo) const;
   // The memo block a memo field of `record` points to (0 = empty memo).
   uint32_t memoBlockOf(const std::string& record, int field) const;
   // Encodes `value` into `record`; memo values are written to the memo file
@@ -214,6 +223,9 @@ class TableFile {
   // Header count n against m whole records in the file, in words (empty = they agree).
   std::vector<std::string> countProblems(uint32_t n, uint32_t m) const;
   [[noreturn]] void notATable(const std::string& problem) const;
+  // The block a memo field points to; error 41 for a pointer that is not a number.
+  uint32_t memoPointer(std::string_view record, const FieldInfo& f) const;
+  [[noreturn]] void notOfType(const FieldInfo& f, const char* wanted) const;  // Error 9
 
   std::string path_, name_, memoPath_, indexPath_;
   bool inMemory_ = false, readOnly_ = false, exclusive_ = false;

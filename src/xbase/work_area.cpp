@@ -28,6 +28,17 @@ struct WorkArea::Impl {
   uint32_t recordNo = 0;
   uint64_t generation = 0;
   bool haveRecord = false;
+  std::string blank;  // the blank record read at end of file, made on first use
+
+  // The current record, or the blank record at end of file, for the Value-free reads.
+  static std::string_view recordOrBlank(const WorkArea& a, int index) {
+    if (index < 0 || index >= static_cast<int>(a.file_->fields().size()))
+      throw Error(kVariableNotFound, "Field number " + std::to_string(index) + " is not found in " + a.alias_);
+    if (!a.eof_) return current(a);
+    Impl& i = *a.impl_;
+    if (i.blank.empty()) i.blank = a.file_->blankRecord();
+    return i.blank;
+  }
 
   // The bytes of the current record (not at end of file).
   static const std::string& current(const WorkArea& a) {
@@ -325,6 +336,18 @@ Value WorkArea::get(const std::string& field) const {
   if (i < 0) throw Error(kVariableNotFound, "Variable '" + field + "' is not found in " + alias_);
   return get(i);
 }
+
+std::string_view WorkArea::text(int index) const {
+  return file_->textOf(Impl::recordOrBlank(*this, index), index);
+}
+
+double WorkArea::number(int index) const { return file_->numberOf(Impl::recordOrBlank(*this, index), index); }
+
+void WorkArea::appendMemo(int index, std::string& out) const {
+  file_->appendMemo(Impl::recordOrBlank(*this, index), index, out, TableFile::MemoRead::Ahead);
+}
+
+bool WorkArea::isNull(int index) const { return file_->isNull(Impl::recordOrBlank(*this, index), index); }
 
 bool WorkArea::isDeleted() const {
   if (eof_) return false;
