@@ -1,6 +1,7 @@
 // Reading a 1,000,000-record table with a memo field: the engine decoding three
 // fields of every record (through a work area, and through the table file's
-// bulk reader), and `xbase dump --csv` of it, against a raw
+// bulk reader; each with the Value-free reads text/number/appendMemo into one
+// reused buffer, and with a Value per field), and `xbase dump --csv` of it, against a raw
 // sequential read of the same two files, python3-dbfread and pgdbf, all timed
 // in the same run. Prints a ratio table at the end. Not run by the tests.
 //
@@ -113,7 +114,32 @@ void RawRead(benchmark::State& state) {
   }
 }
 
+// Three fields of every record through a work area's Value-free reads.
 void EngineRead(benchmark::State& state) {
+  for (auto _ : state) {
+    xbase::Session s;
+    xbase::WorkArea& t = s.use(files().dbf, "plants", xbase::OpenMode::ReadOnly);
+    int code = t.fieldIndex("CODE"), name = t.fieldIndex("NAME"), notes = t.fieldIndex("NOTES");
+    double total = 0;
+    size_t text = 0;
+    long records = 0;
+    std::string memo;
+    for (t.goTop(); !t.eof(); t.skip()) {
+      total += t.number(code);
+      memo.clear();
+      t.appendMemo(notes, memo);
+      text += t.text(name).size() + memo.size();
+      ++records;
+    }
+    if (records != files().records) state.SkipWithError("wrong record count");
+    benchmark::DoNotOptimize(total);
+    benchmark::DoNotOptimize(text);
+  }
+  state.counters["records"] = static_cast<double>(files().records);
+}
+
+// The same with a Value for every field read (get).
+void EngineReadValues(benchmark::State& state) {
   for (auto _ : state) {
     xbase::Session s;
     xbase::WorkArea& t = s.use(files().dbf, "plants", xbase::OpenMode::ReadOnly);
@@ -135,6 +161,30 @@ void EngineRead(benchmark::State& state) {
 
 // The same through the table file's bulk record reader (what `xbase dump` uses).
 void EngineBulkRead(benchmark::State& state) {
+  for (auto _ : state) {
+    xbase::Session s;
+    xbase::WorkArea& t = s.use(files().dbf, "plants", xbase::OpenMode::ReadOnly);
+    xbase::TableFile& file = t.file();
+    int code = t.fieldIndex("CODE"), name = t.fieldIndex("NAME"), notes = t.fieldIndex("NOTES");
+    double total = 0;
+    size_t text = 0;
+    long records = 0;
+    std::string memo;
+    file.forEachRecord([&](uint32_t, const std::string& record) {
+      total += file.numberOf(record, code);
+      memo.clear();
+      file.appendMemo(record, notes, memo, xbase::TableFile::MemoRead::Ahead);
+      text += file.textOf(record, name).size() + memo.size();
+      ++records;
+      return true;
+    });
+    if (records != files().records) state.SkipWithError("wrong record count");
+    benchmark::DoNotOptimize(total);
+    benchmark::DoNotOptimize(text);
+  }
+}
+
+void EngineBulkReadValues(benchmark::State& state) {
   for (auto _ : state) {
     xbase::Session s;
     xbase::WorkArea& t = s.use(files().dbf, "plants", xbase::OpenMode::ReadOnly);
@@ -178,7 +228,9 @@ void PeerPgdbf(benchmark::State& state) {
 
 BENCHMARK(RawRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(EngineRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(EngineReadValues)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(EngineBulkRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(EngineBulkReadValues)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(XbaseDumpCsv)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(PeerDbfread)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(PeerPgdbf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
@@ -190,7 +242,7 @@ int main(int argc, char** argv) {
   std::printf("table: %s (%ld records)\n", files().dbf.c_str(), files().records);
   benchratios::Reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.printRatios({"EngineRead", "EngineBulkRead", "XbaseDumpCsv", "PeerDbfread", "PeerPgdbf"},
+  reporter.printRatios({"EngineRead", "EngineReadValues", "EngineBulkRead", "EngineBulkReadValues", "XbaseDumpCsv", "PeerDbfread", "PeerPgdbf"},
                        {"RawRead", "PeerDbfread", "PeerPgdbf"});
   benchmark::Shutdown();
 }

@@ -4,7 +4,7 @@
 // and the plain listing marks them with '*'.
 //
 // Speed: records in record order come from the table's bulk reader, memos
-// through the memo read-ahead; CSV text that needs no decoding (plain ASCII
+// through the memo read-ahead into one reused buffer; CSV text that needs no decoding (plain ASCII
 // text, numbers already in printed form, valid dates) is copied from the bytes,
 // everything else goes through fieldToText; lines go out about 64 KiB at a time.
 #include <array>
@@ -98,10 +98,10 @@ bool isoDate(std::string_view t, std::array<char, 10>& out, std::string_view& te
 
 // The CSV text of a field, as fieldToText gives it, when it can be had without
 // decoding: character, number and date fields from the record's bytes, memo
-// text that needs no conversion from the memo kept in `memo` (and `date`
-// holds a date's text); nullopt otherwise.
+// text that needs no conversion from the memo read into `memo` (one buffer
+// reused for every record; `date` holds a date's text); nullopt otherwise.
 std::optional<std::string_view> directText(const xbase::TableFile& file, const std::string& record, int i,
-                                           const CodePage& cp, xbase::Value& memo, std::array<char, 10>& date) {
+                                           const CodePage& cp, std::string& memo, std::array<char, 10>& date) {
   const xbase::FieldInfo& f = file.fields()[i];
   switch (f.type) {
     case 'C': case 'M': case 'N': case 'F': case 'D': break;
@@ -120,9 +120,10 @@ std::optional<std::string_view> directText(const xbase::TableFile& file, const s
     return text;
   }
   if (f.type == 'M') {
-    memo = file.decode(record, i, xbase::TableFile::MemoRead::Ahead);
-    if (memo.type() != xbase::ValueType::Character || !cp.passesThrough(memo.character())) return std::nullopt;
-    return std::string_view(memo.character());
+    memo.clear();
+    file.appendMemo(record, i, memo, xbase::TableFile::MemoRead::Ahead);
+    if (!cp.passesThrough(memo)) return std::nullopt;
+    return std::string_view(memo);
   }
   std::string_view text = raw;
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
@@ -198,7 +199,7 @@ int cmdDump(const Arguments& a, std::ostream& out, std::ostream& err) {
     } else {
       // Record order: read the records in bulk rather than one by one.
       xbase::TableFile& file = area.file();
-      xbase::Value memo;
+      std::string memo;
       std::array<char, 10> date;
       file.forEachRecord([&](uint32_t recno, const std::string& record) {
         bool deleted = xbase::TableFile::isDeleted(record);
