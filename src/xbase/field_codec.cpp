@@ -40,43 +40,45 @@ std::string trimmed(const char* p, int n) {
   return std::string(p + b, e - b);
 }
 
+// ' ' or NUL, the padding of number fields: the two bytes that are zero outside bit 5.
+inline bool isPad(char c) { return (static_cast<unsigned char>(c) & 0xDF) == 0; }
+
 // An N or F field's number: the digits parsed in place (no locale, no copy),
 // falling back to strtod for the forms from_chars does not take ("+5", "1.").
 double parseNumeric(const char* p, int n) {
-  int b = 0, e = n;
-  while (b < e && (p[b] == ' ' || p[b] == '\0')) ++b;
-  while (e > b && (p[e - 1] == ' ' || p[e - 1] == '\0')) --e;
-  if (b == e) return 0.0;
+  const char* i = p;
+  const char* const end = p + n;
+  while (i < end && isPad(*i)) ++i;
+  if (i == end) return 0.0;
+  const char* const b = i;
   // The usual form, [-]digits[.digits] with at most 15 digits: mantissa / 10^k is
   // exact in both parts, so the one division rounds correctly, as from_chars does.
-  {
-    static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    int i = b;
-    const bool negative = p[i] == '-';
-    if (negative) ++i;
-    int64_t mantissa = 0;
-    int digits = 0, decimals = -1;
-    for (; i < e; ++i) {
-      const char c = p[i];
-      if (c >= '0' && c <= '9') {
-        mantissa = mantissa * 10 + (c - '0');
-        ++digits;
-        if (decimals >= 0) ++decimals;
-      } else if (c == '.' && decimals < 0) {
-        decimals = 0;
-      } else {
-        break;
-      }
-    }
-    if (i == e && digits > 0 && digits <= 15 && decimals != 0) {
-      double v = static_cast<double>(mantissa) / kPow10[decimals > 0 ? decimals : 0];
-      return negative ? -v : v;
-    }
+  static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const bool negative = *i == '-';
+  if (negative) ++i;
+  uint64_t mantissa = 0;  // wraps harmlessly past 15 digits: then unused
+  const char* start = i;
+  while (i < end && static_cast<unsigned>(*i - '0') < 10) mantissa = mantissa * 10 + static_cast<unsigned>(*i++ - '0');
+  long digits = i - start, decimals = -1;
+  if (i < end && *i == '.') {
+    start = ++i;
+    while (i < end && static_cast<unsigned>(*i - '0') < 10) mantissa = mantissa * 10 + static_cast<unsigned>(*i++ - '0');
+    decimals = i - start;
+    digits += decimals;
   }
+  const char* e = i;
+  while (i < end && isPad(*i)) ++i;
+  if (i == end && digits > 0 && digits <= 15 && decimals != 0) {
+    double v = static_cast<double>(mantissa);
+    if (decimals > 0) v /= kPow10[decimals];
+    return negative ? -v : v;
+  }
+  e = end;
+  while (isPad(e[-1])) --e;  // stops at *b, which is no padding
   double v = 0;
-  auto res = std::from_chars(p + b, p + e, v);
-  if (res.ec != std::errc() || res.ptr != p + e) {
-    std::string text(p + b, e - b);
+  auto res = std::from_chars(b, e, v);
+  if (res.ec != std::errc() || res.ptr != e) {
+    std::string text(b, e);
     if (text.find('*') != std::string::npos) return 0.0;
     v = std::strtod(text.c_str(), nullptr);
   }
@@ -138,18 +140,18 @@ std::string_view TableFile::textOf(std::string_view record, int field) const {
 
 double TableFile::numberOf(std::string_view record, int field) const {
   const FieldInfo& f = fields_[field];
-  if (!std::strchr("NFIBY+", f.type) || f.type == '\0') notOfType(f, "numeric");
-  if (flagBit(record, nullFlagsOffset_, nullBit_[field])) return 0.0;
+  const bool null = flagBit(record, nullFlagsOffset_, nullBit_[field]);
   const char* p = record.data() + f.offset;
   switch (f.type) {
-    case 'N': case 'F': return parseNumeric(p, f.width);
-    case 'I': case '+': return static_cast<double>(static_cast<int32_t>(dbf::getU32(p)));
+    case 'N': case 'F': return null ? 0.0 : parseNumeric(p, f.width);
+    case 'I': case '+': return null ? 0.0 : static_cast<double>(static_cast<int32_t>(dbf::getU32(p)));
     case 'B': {
-      double v;
-      std::memcpy(&v, p, 8);
+      double v = 0;
+      if (!null) std::memcpy(&v, p, 8);
       return v;
     }
-    default: return static_cast<double>(static_cast<int64_t>(dbf::getU64(p))) / 10000.0;  // Y
+    case 'Y': return null ? 0.0 : static_cast<double>(static_cast<int64_t>(dbf::getU64(p))) / 10000.0;
+    default: notOfType(f, "numeric");
   }
 }
 

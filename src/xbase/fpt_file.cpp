@@ -121,8 +121,10 @@ void FptFile::appendAhead(uint32_t block, std::string& out) {
   if (!window_.empty() && offset >= windowAt_ && offset + 8 <= windowEnd) {
     const char* p = window_.data() + (offset - windowAt_);
     const size_t have = windowEnd - offset;
-    if (have >= 8 && 8 + uint64_t(dbf::getU32BE(p + 4)) <= have) {
-      lastEnd_ = offset + 8 + appendMemoFrom(block, p, have, false, out);
+    const uint32_t length = dbf::getU32BE(p + 4);
+    if (8 + uint64_t(length) <= have) {  // the common case of a scan: the memo lies whole in the window
+      out.append(p + 8, length);
+      lastEnd_ = offset + 8 + length;
       return;
     }
   }

@@ -78,7 +78,7 @@ class FptFile final : public MemoFile {
   bool writable() const override { return !storage_->readOnly(); }
 
   uint32_t nextFree() const;        // re-read from the header
-  uint32_t firstBlock() const { return (512 + blockSize_ - 1) / blockSize_; }
+  uint32_t firstBlock() const { return firstBlock_; }
   // Block type and length stored at `block` (error 41 when outside the file).
   void blockHeader(uint32_t block, uint32_t& type, uint32_t& length) const;
 
@@ -87,7 +87,7 @@ class FptFile final : public MemoFile {
 
  private:
   FptFile(std::unique_ptr<Storage> storage, uint32_t blockSize)
-      : storage_(std::move(storage)), blockSize_(blockSize) {}
+      : storage_(std::move(storage)), blockSize_(blockSize), firstBlock_((kHeaderSize + blockSize - 1) / blockSize) {}
   uint64_t blockOffset(uint32_t block) const;  // error 41 inside the header
   // The memo at `block` from `have` bytes read at its offset; reads the rest when longer.
   std::string memoFrom(uint32_t block, const char* bytes, size_t have, bool readWasShort) const;
@@ -95,6 +95,7 @@ class FptFile final : public MemoFile {
   size_t appendMemoFrom(uint32_t block, const char* bytes, size_t have, bool readWasShort, std::string& out) const;
   std::unique_ptr<Storage> storage_;
   uint32_t blockSize_;
+  uint32_t firstBlock_;         // ceil(512 / blocksize), kept: every memo read checks it
   std::string window_;          // read-ahead bytes from windowAt_
   uint64_t windowAt_ = 0;
   uint64_t lastEnd_ = 0;        // where the last memo read ended

@@ -268,7 +268,7 @@ void WorkArea::skip(long n) {
     }
     positionOn(prev);
   }
-  afterMove();
+  if (!relations_.empty()) afterMove();  // a scan of a table without relations pays no call
 }
 
 void WorkArea::setOrder(const std::string& tag) {
