@@ -213,6 +213,7 @@ void GA628S01::load() {
   data.exact = false;
   data.near = true;
   data.deleted = true;
+  if (auto fmt = xbase::dateFormatFromName(v.str("datefmt", "BRITISH"))) data.dateFormat = *fmt;
   // 2. The browser's session variables.
   for (const char* name : {"progname", "BM", "HST", "picpathcd", "lastpath", "supplierCD", "callcode"})
     v.declare(name);

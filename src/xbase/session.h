@@ -168,6 +168,8 @@ class Session {
   bool exact = false;
   bool near = false;
   bool deleted = false;
+  // SET DATE: the format DTOC, CTOD and TTOC use in expressions evaluated on an area.
+  DateFormat dateFormat = DateFormat::American;
 
   // Opens a table (file name with or without .dbf; memo and index files are
   // found case-insensitively). The alias defaults to the file's base name.

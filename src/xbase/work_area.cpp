@@ -142,6 +142,7 @@ class AreaContext final : public EvalContext {
     return i >= 0 && a.fields()[i].nullable;
   }
   bool exact() const override { return area_.session().exact; }
+  DateFormat dateFormat() const override { return area_.session().dateFormat; }
   bool deleted() const override { return area_.isDeleted(); }
   double recno() const override { return area_.recno(); }
 

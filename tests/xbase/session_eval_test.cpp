@@ -1,4 +1,4 @@
-// Expressions evaluated on a work area follow the session's SET EXACT.
+// Expressions evaluated on a work area follow the session's SET EXACT and SET DATE.
 #include <gtest/gtest.h>
 
 #include "xbase/session.h"
@@ -23,4 +23,14 @@ TEST(AreaEval, TextComparisonFollowsSetExact) {
     s.exact = c.exact;
     EXPECT_EQ(t.eval(c.expression).logical(), c.expected) << c.expression << " exact " << c.exact;
   }
+}
+
+TEST(AreaEval, DateTextFollowsSetDate) {
+  Session s;
+  WorkArea& t = s.createCursor("t", {{"buydt", 'D'}});
+  t.append({{"buydt", Value(Date::fromYmd(2023, 4, 9))}});
+  EXPECT_EQ(t.eval("DTOC(buydt)").character(), "04/09/2023");  // AMERICAN until set
+  s.dateFormat = DateFormat::British;
+  EXPECT_EQ(t.eval("DTOC(buydt)").character(), "09/04/2023");
+  EXPECT_EQ(t.eval("CTOD('10/04/2023') > buydt").logical(), true);
 }
