@@ -8,14 +8,13 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "xbase/dbf_format.h"
+
 namespace fs = std::filesystem;
+namespace dbf = xbase::dbf;
 
 namespace xbase_cli {
 namespace {
-
-uint32_t le32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
-uint16_t le16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
-uint32_t be32(const unsigned char* p) { return uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]; }
 
 std::string lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -28,6 +27,8 @@ bool RawHeader::hasMemoFields() const {
   return std::any_of(fields.begin(), fields.end(),
                      [](const RawField& f) { return f.type == 'M' || f.type == 'G' || f.type == 'P' || f.type == 'W'; });
 }
+
+int RawHeader::memoPointerWidth() const { return dbf::memoPointerWidth(version); }
 
 std::string readBytes(const std::string& path, uint64_t offset, size_t length) {
   std::ifstream in(path, std::ios::binary);
@@ -43,41 +44,34 @@ RawHeader readRawHeader(const std::string& path) {
   std::error_code ec;
   uint64_t size = fs::file_size(path, ec);
   if (ec) throw std::runtime_error("cannot read " + path + ": " + ec.message());
-  std::string head = readBytes(path, 0, 32);
-  if (head.size() < 32) throw std::runtime_error(path + " is shorter than a table header (32 bytes)");
-  auto* h = reinterpret_cast<const unsigned char*>(head.data());
+  std::string head = readBytes(path, 0, dbf::kHeaderSize);
+  if (head.size() < size_t(dbf::kHeaderSize))
+    throw std::runtime_error(path + " is shorter than a table header (32 bytes)");
+  const auto h = dbf::Header::decode(reinterpret_cast<const uint8_t*>(head.data()));
   RawHeader r;
   r.fileSize = size;
-  r.version = h[0];
-  int yy = h[1];
+  r.version = h.version;
+  int yy = h.year;
   int thisYear = 1900 + [] { std::time_t t = std::time(nullptr); std::tm tm{}; gmtime_r(&t, &tm); return tm.tm_year; }();
   r.year = yy >= 100 ? 1900 + yy : (2000 + yy > thisYear ? 1900 + yy : 2000 + yy);
-  r.month = h[2];
-  r.day = h[3];
-  r.recordCount = le32(h + 4);
-  r.headerLength = le16(h + 8);
-  r.recordLength = le16(h + 10);
-  r.tableFlags = h[28];
-  r.codePageMark = h[29];
-  uint64_t limit = std::min<uint64_t>(size, std::max<uint64_t>(r.headerLength, 32));
-  std::string desc = readBytes(path, 32, static_cast<size_t>(limit > 32 ? limit - 32 : 0));
-  for (size_t at = 0; at < desc.size(); at += 32) {
-    if (static_cast<unsigned char>(desc[at]) == 0x0D) {
+  r.month = h.month;
+  r.day = h.day;
+  r.recordCount = h.recordCount;
+  r.headerLength = h.headerLength;
+  r.recordLength = h.recordLength;
+  r.tableFlags = h.tableFlags;
+  r.codePageMark = h.codePage;
+  const uint64_t first = dbf::kHeaderSize;
+  uint64_t limit = std::min<uint64_t>(size, std::max<uint64_t>(r.headerLength, first));
+  std::string desc = readBytes(path, first, static_cast<size_t>(limit > first ? limit - first : 0));
+  for (size_t at = 0; at < desc.size(); at += dbf::kDescriptorSize) {
+    if (static_cast<uint8_t>(desc[at]) == dbf::kTerminator) {
       r.terminatorFound = true;
       break;
     }
-    if (at + 32 > desc.size()) break;
-    auto* d = reinterpret_cast<const unsigned char*>(desc.data() + at);
-    RawField f;
-    size_t n = 0;
-    while (n < 11 && d[n]) ++n;
-    f.name.assign(reinterpret_cast<const char*>(d), n);
-    f.type = static_cast<char>(d[11]);
-    f.offset = le32(d + 12);
-    f.length = d[16];
-    f.decimals = d[17];
-    f.flags = d[18];
-    r.fields.push_back(f);
+    if (at + dbf::kDescriptorSize > desc.size()) break;
+    const auto d = dbf::Descriptor::decode(reinterpret_cast<const uint8_t*>(desc.data() + at));
+    r.fields.push_back(RawField{d.name, d.type, d.displacement, d.length, d.decimals, d.flags});
   }
   return r;
 }
@@ -132,11 +126,11 @@ MemoHeader readMemoHeader(const std::string& path, bool dbt) {
   if (head.size() < 8) throw std::runtime_error(path + " is shorter than a memo header");
   auto* h = reinterpret_cast<const unsigned char*>(head.data());
   if (dbt) {
-    m.nextFree = le32(h);
+    m.nextFree = dbf::getU32(h);
     m.blockSize = 512;
   } else {
-    m.nextFree = be32(h);
-    m.blockSize = uint32_t(h[6]) << 8 | h[7];
+    m.nextFree = dbf::getU32BE(h);
+    m.blockSize = dbf::getU16BE(h + 6);
   }
   return m;
 }

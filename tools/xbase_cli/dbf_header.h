@@ -43,7 +43,7 @@ struct RawHeader {
     return (fileSize - headerLength) / recordLength;
   }
   bool hasMemoFields() const;
-  int memoPointerWidth() const { return version == 0x30 || version == 0x31 || version == 0x32 ? 4 : 10; }
+  int memoPointerWidth() const;
 };
 
 // Reads the header; throws std::runtime_error when the file cannot be read or
