@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "ga004p01/plnames.h"
+#include "xbase/text_case.h"
 
 namespace ga004p01 {
 namespace {
@@ -150,17 +151,6 @@ std::string xfrmcuname(const std::string& plcuname) {
   return out;
 }
 
-std::string upper1252(const std::string& text) {
-  std::string out = text;
-  for (char& ch : out) {
-    unsigned char c = static_cast<unsigned char>(ch);
-    if (c >= 'a' && c <= 'z') c -= 0x20;
-    else if (c >= 0xE0 && c <= 0xFE && c != 0xF7) c -= 0x20;  // à..þ except ÷
-    else if (c == 0x9A || c == 0x9C || c == 0x9E) c -= 0x10;  // š œ ž
-    else if (c == 0xFF) c = 0x9F;                             // ÿ
-    ch = static_cast<char>(c);
-  }
-  return out;
-}
+std::string upper1252(const std::string& text) { return xbase::upperText(text); }
 
 }  // namespace ga004p01
