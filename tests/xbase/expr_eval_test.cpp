@@ -9,29 +9,10 @@ namespace {
 
 using testing::MapContext;
 using testing::padded;
+using testing::eval;
+using testing::expectAll;
+using testing::kMay17;
 using testing::potsRecord;
-
-Value eval(const std::string& text, const EvalContext& context) {
-  return Expression::compile(text)->evaluate(context);
-}
-
-struct Case {
-  const char* text;
-  Value expected;
-};
-
-void expectAll(const std::vector<Case>& cases, const EvalContext& context) {
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    try {
-      EXPECT_EQ(eval(c.text, context), c.expected);
-    } catch (const Error& e) {
-      ADD_FAILURE() << e.what();
-    }
-  }
-}
-
-const Date kMay17 = Date::fromYmd(2024, 5, 17);
 
 TEST(ExprEvalTest, TagExpressionsOfTheContainerTables) {
   MapContext record = potsRecord();

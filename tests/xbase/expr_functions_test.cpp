@@ -8,25 +8,9 @@ namespace {
 
 using testing::MapContext;
 using testing::padded;
+using testing::expectAll;
+using testing::kMay17;
 using testing::potsRecord;
-
-struct Case {
-  const char* text;
-  Value expected;
-};
-
-void expectAll(const std::vector<Case>& cases, const EvalContext& context) {
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    try {
-      EXPECT_EQ(Expression::compile(c.text)->evaluate(context), c.expected);
-    } catch (const Error& e) {
-      ADD_FAILURE() << e.what();
-    }
-  }
-}
-
-const Date kMay17 = Date::fromYmd(2024, 5, 17);
 
 TEST(ExprFunctionsTest, CharacterFunctions) {
   expectAll({

@@ -1,11 +1,15 @@
 // A small evaluation context for the expression tests: one record of named
 // fields with their declared types, looked up by the upper-case names the
-// evaluator passes, optionally under the alias POTS.
+// evaluator passes, optionally under the alias POTS; and a helper that checks
+// a table of expressions against their values.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <map>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "xbase/error.h"
 #include "xbase/expr.h"
@@ -94,5 +98,28 @@ inline MapContext potsRecord() {
   c.fields["SIZECM"] = {'N', 5, 1, Value(12.0), true};
   return c;
 }
+
+inline Value eval(const std::string& text, const EvalContext& context) {
+  return Expression::compile(text)->evaluate(context);
+}
+
+struct EvalCase {
+  const char* text;
+  Value expected;
+};
+
+// Evaluates every case on the context; an error thrown is a failure of that case.
+inline void expectAll(const std::vector<EvalCase>& cases, const EvalContext& context) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    try {
+      EXPECT_EQ(eval(c.text, context), c.expected);
+    } catch (const Error& e) {
+      ADD_FAILURE() << e.what();
+    }
+  }
+}
+
+inline const Date kMay17 = Date::fromYmd(2024, 5, 17);
 
 }  // namespace xbase::testing
