@@ -101,6 +101,17 @@ struct WorkArea::Impl {
     e = visibleFrom(a, *t->store, e, storageForward);
     return e ? e->recno : 0;
   }
+  // goTop (top = true) and goBottom: on the first or last record, or at both
+  // ends when the order shows none.
+  static void goEnd(WorkArea& a, bool top) {
+    a.found_ = false;
+    a.file_->dropReadAhead();
+    if (uint32_t n = end(a, top))
+      a.positionOn(n);
+    else
+      a.eof_ = a.bof_ = true;
+    a.afterMove();
+  }
   void releaseLocks(TableFile& file) {
     for (uint32_t n : lockedRecords) file.unlockRecord(n);
     lockedRecords.clear();
@@ -208,27 +219,9 @@ uint32_t WorkArea::recno() const {
 
 uint32_t WorkArea::reccount() const { return file_->recordCount(); }
 
-void WorkArea::goTop() {
-  found_ = false;
-  file_->dropReadAhead();
-  uint32_t n = Impl::end(*this, true);
-  if (n)
-    positionOn(n);
-  else
-    eof_ = bof_ = true;
-  afterMove();
-}
+void WorkArea::goTop() { Impl::goEnd(*this, true); }
 
-void WorkArea::goBottom() {
-  found_ = false;
-  file_->dropReadAhead();
-  uint32_t n = Impl::end(*this, false);
-  if (n)
-    positionOn(n);
-  else
-    eof_ = bof_ = true;
-  afterMove();
-}
+void WorkArea::goBottom() { Impl::goEnd(*this, false); }
 
 void WorkArea::go(uint32_t recno) {
   if (!file_->hasRecord(recno))
