@@ -114,97 +114,89 @@ void RawRead(benchmark::State& state) {
   }
 }
 
-// Three fields of every record through a work area's Value-free reads.
-void EngineRead(benchmark::State& state) {
+struct Fields {
+  int code, name, notes;
+};
+
+// Opens the table afresh in every iteration and lets `scan` add up CODE into
+// total and the lengths of NAME and NOTES into text over every record; `scan`
+// returns how many records it saw, which must be all of them.
+template <class Scan>
+void scanTable(benchmark::State& state, Scan scan) {
   for (auto _ : state) {
     xbase::Session s;
     xbase::WorkArea& t = s.use(files().dbf, "plants", xbase::OpenMode::ReadOnly);
-    int code = t.fieldIndex("CODE"), name = t.fieldIndex("NAME"), notes = t.fieldIndex("NOTES");
+    const Fields f{t.fieldIndex("CODE"), t.fieldIndex("NAME"), t.fieldIndex("NOTES")};
     double total = 0;
     size_t text = 0;
-    long records = 0;
-    std::string memo;
-    for (t.goTop(); !t.eof(); t.skip()) {
-      total += t.number(code);
-      memo.clear();
-      t.appendMemo(notes, memo);
-      text += t.text(name).size() + memo.size();
-      ++records;
-    }
-    if (records != files().records) state.SkipWithError("wrong record count");
+    if (scan(t, f, total, text) != files().records) state.SkipWithError("wrong record count");
     benchmark::DoNotOptimize(total);
     benchmark::DoNotOptimize(text);
   }
   state.counters["records"] = static_cast<double>(files().records);
+}
+
+// Three fields of every record through a work area's Value-free reads.
+void EngineRead(benchmark::State& state) {
+  scanTable(state, [](xbase::WorkArea& t, const Fields& f, double& total, size_t& text) {
+    long records = 0;
+    std::string memo;
+    for (t.goTop(); !t.eof(); t.skip()) {
+      total += t.number(f.code);
+      memo.clear();
+      t.appendMemo(f.notes, memo);
+      text += t.text(f.name).size() + memo.size();
+      ++records;
+    }
+    return records;
+  });
 }
 
 // The same with a Value for every field read (get).
 void EngineReadValues(benchmark::State& state) {
-  for (auto _ : state) {
-    xbase::Session s;
-    xbase::WorkArea& t = s.use(files().dbf, "plants", xbase::OpenMode::ReadOnly);
-    int code = t.fieldIndex("CODE"), name = t.fieldIndex("NAME"), notes = t.fieldIndex("NOTES");
-    double total = 0;
-    size_t text = 0;
+  scanTable(state, [](xbase::WorkArea& t, const Fields& f, double& total, size_t& text) {
     long records = 0;
     for (t.goTop(); !t.eof(); t.skip()) {
-      total += t.get(code).number();
-      text += t.get(name).character().size() + t.get(notes).character().size();
+      total += t.get(f.code).number();
+      text += t.get(f.name).character().size() + t.get(f.notes).character().size();
       ++records;
     }
-    if (records != files().records) state.SkipWithError("wrong record count");
-    benchmark::DoNotOptimize(total);
-    benchmark::DoNotOptimize(text);
-  }
-  state.counters["records"] = static_cast<double>(files().records);
+    return records;
+  });
 }
 
 // The same through the table file's bulk record reader (what `xbase dump` uses).
 void EngineBulkRead(benchmark::State& state) {
-  for (auto _ : state) {
-    xbase::Session s;
-    xbase::WorkArea& t = s.use(files().dbf, "plants", xbase::OpenMode::ReadOnly);
+  scanTable(state, [](xbase::WorkArea& t, const Fields& f, double& total, size_t& text) {
     xbase::TableFile& file = t.file();
-    int code = t.fieldIndex("CODE"), name = t.fieldIndex("NAME"), notes = t.fieldIndex("NOTES");
-    double total = 0;
-    size_t text = 0;
     long records = 0;
     std::string memo;
     file.forEachRecord([&](uint32_t, const std::string& record) {
-      total += file.numberOf(record, code);
+      total += file.numberOf(record, f.code);
       memo.clear();
-      file.appendMemo(record, notes, memo, xbase::TableFile::MemoRead::Ahead);
-      text += file.textOf(record, name).size() + memo.size();
+      file.appendMemo(record, f.notes, memo, xbase::TableFile::MemoRead::Ahead);
+      text += file.textOf(record, f.name).size() + memo.size();
       ++records;
       return true;
     });
-    if (records != files().records) state.SkipWithError("wrong record count");
-    benchmark::DoNotOptimize(total);
-    benchmark::DoNotOptimize(text);
-  }
+    return records;
+  });
 }
 
 void EngineBulkReadValues(benchmark::State& state) {
-  for (auto _ : state) {
-    xbase::Session s;
-    xbase::WorkArea& t = s.use(files().dbf, "plants", xbase::OpenMode::ReadOnly);
+  scanTable(state, [](xbase::WorkArea& t, const Fields& f, double& total, size_t& text) {
     xbase::TableFile& file = t.file();
-    int code = t.fieldIndex("CODE"), name = t.fieldIndex("NAME"), notes = t.fieldIndex("NOTES");
-    double total = 0;
-    size_t text = 0;
+    using Memo = xbase::TableFile::MemoRead;
     long records = 0;
     file.forEachRecord([&](uint32_t, const std::string& record) {
-      using Memo = xbase::TableFile::MemoRead;
-      total += file.decode(record, code, Memo::Ahead).number();
-      text += file.decode(record, name, Memo::Ahead).character().size() +
-              file.decode(record, notes, Memo::Ahead).character().size();
+      total += file.decode(record, f.code, Memo::Ahead).number();
+      text += file.decode(record, f.name, Memo::Ahead).character().size() +
+              file.decode(record, f.notes, Memo::Ahead).character().size();
       ++records;
       return true;
     });
-    if (records != files().records) state.SkipWithError("wrong record count");
-    benchmark::DoNotOptimize(total);
-    benchmark::DoNotOptimize(text);
-  }
+    return records;
+  });
 }
 
 void XbaseDumpCsv(benchmark::State& state) {
