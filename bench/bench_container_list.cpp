@@ -7,12 +7,12 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "bench_ratios.h"
 #include "containers/pick_lists.h"
 #include "runtime/runtime.h"
 #include "runtime/scripted_messages.h"
@@ -62,22 +62,9 @@ double readOnce(xbase::WorkArea& pots) {
 
 void BM_ContainerList(benchmark::State& state) {
   Database db(static_cast<int>(state.range(0)));
-  using Clock = std::chrono::steady_clock;
-  double readMs = 0, fillMs = 0;
-  for (auto _ : state) {
-    auto t0 = Clock::now();
-    benchmark::DoNotOptimize(readOnce(db.rt->data().area("pots")));
-    auto t1 = Clock::now();
-    runtime::Array bm = containers::fillBm(*db.rt, {}, containers::BmOrder::TypeAlpha);
-    auto t2 = Clock::now();
-    benchmark::DoNotOptimize(bm.rows());
-    readMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
-    fillMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
-  }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["read_ms"] = readMs / n;
-  state.counters["fillbm_ms"] = fillMs / n;
-  state.counters["ratio"] = fillMs / readMs;
+  benchratios::measurePair(
+      state, [&] { return readOnce(db.rt->data().area("pots")); },
+      [&] { return containers::fillBm(*db.rt, {}, containers::BmOrder::TypeAlpha); }, "fillbm_ms");
 }
 BENCHMARK(BM_ContainerList)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 

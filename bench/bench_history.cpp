@@ -12,7 +12,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +19,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_ratios.h"
 #include "containers/history.h"
 #include "containers/pick_lists.h"
 #include "runtime/runtime.h"
@@ -102,32 +102,12 @@ double readTypes(xbase::WorkArea& types) {
   return sum;
 }
 
-template <class Read, class Build>
-void measure(benchmark::State& state, Read read, Build build) {
-  using Clock = std::chrono::steady_clock;
-  double readMs = 0, buildMs = 0;
-  for (auto _ : state) {
-    auto t0 = Clock::now();
-    benchmark::DoNotOptimize(read());
-    auto t1 = Clock::now();
-    runtime::Array list = build();
-    auto t2 = Clock::now();
-    benchmark::DoNotOptimize(list.rows());
-    readMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
-    buildMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
-  }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["read_ms"] = readMs / n;
-  state.counters["build_ms"] = buildMs / n;
-  state.counters["ratio"] = buildMs / readMs;
-}
-
 void BM_History(benchmark::State& state) {
   const int events = static_cast<int>(state.range(0));
   Database db("history_" + std::to_string(events), [&](xbase::Session& s) { fillHistoryTables(s, events); });
   runtime::Runtime& rt = *db.rt;
   if (containers::fillHistory(rt).rows() < events * 3) state.SkipWithError("history shorter than its events");
-  measure(state, [&] { return readEvents(rt.data().area("spevents")); },
+  benchratios::measurePair(state, [&] { return readEvents(rt.data().area("spevents")); },
           [&] { return containers::fillHistory(rt); });
 }
 BENCHMARK(BM_History)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -140,7 +120,7 @@ void BM_TypeList(benchmark::State& state) {
       t.append({{"potTypeNo", Value(i)}, {"potTypeDe", Value("Type " + std::to_string((i * 7919) % types))}});
   });
   runtime::Runtime& rt = *db.rt;
-  measure(state, [&] { return readTypes(rt.data().area("potTypes")); }, [&] { return containers::fillTypes(rt); });
+  benchratios::measurePair(state, [&] { return readTypes(rt.data().area("potTypes")); }, [&] { return containers::fillTypes(rt); });
 }
 BENCHMARK(BM_TypeList)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -1,13 +1,15 @@
 // Shared by the benchmark programs: a reporter that keeps every benchmark's
 // time per iteration and, after the run, prints how each measured case
-// compares with the baselines measured in the same run, and a helper that
-// times an external program (the peers, the xbase tool) with its output
-// thrown away.
+// compares with the baselines measured in the same run; a helper that times a
+// baseline and a case in the same iteration and reports their ratio as
+// counters; and a helper that times an external program (the peers, the
+// xbase tool) with its output thrown away.
 #pragma once
 
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -46,6 +48,29 @@ class Reporter : public benchmark::ConsoleReporter {
  private:
   std::map<std::string, double> seconds_;
 };
+
+// Times `read` (the baseline) and then `build` in every iteration; reports
+// their mean milliseconds as the counters read_ms and `buildCounter`, and
+// ratio = build / read.
+template <class Read, class Build>
+void measurePair(benchmark::State& state, Read read, Build build, const char* buildCounter = "build_ms") {
+  using Clock = std::chrono::steady_clock;
+  double readMs = 0, buildMs = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    benchmark::DoNotOptimize(read());
+    auto t1 = Clock::now();
+    auto built = build();
+    auto t2 = Clock::now();
+    benchmark::DoNotOptimize(built);
+    readMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+    buildMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["read_ms"] = readMs / n;
+  state.counters[buildCounter] = buildMs / n;
+  state.counters["ratio"] = buildMs / readMs;
+}
 
 // Runs a shell command line; marks the benchmark failed when it does not exit 0.
 inline void runCommand(benchmark::State& state, const std::string& command) {
