@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <set>
 #include <system_error>
 
 #include "schema/layout_dsl.h"
@@ -96,22 +97,38 @@ bool tableExists(const std::string& dir, std::string_view table) {
   return std::filesystem::exists(tablePath(dir, table), ec);
 }
 
+namespace {
+
+// Makes the table's DBF (and its structural CDX) under the name this program writes.
+void makeTable(const std::string& dir, const TableDef& def) {
+  xbase::Session session;
+  session.create(withSeparator(dir) + fileName(def.name), def.spec);
+}  // the session closes the new table
+
+}  // namespace
+
 bool createTable(const std::string& dir, std::string_view table) {
   const TableDef* def = findTable(table);
   if (!def) tableSpec(table);  // throws the unknown-layout error
   if (tableExists(dir, table)) return false;
-  xbase::Session session;
-  session.create(withSeparator(dir) + fileName(table), def->spec);
-  return true;  // the session closes the new table
+  makeTable(dir, *def);
+  return true;
 }
 
 std::vector<std::string> createMissingTables(const std::string& dir, Folder folder) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec) throw xbase::Error(xbase::kInvalidPath, "Cannot make the folder " + dir + ": " + ec.message());
+  // The folder is listed once, not once a table: this runs on every start.
+  std::set<std::string> present;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+    present.insert(lower(entry.path().filename().string()));
   std::vector<std::string> made;
-  for (const TableDef* def : tablesOf(folder))
-    if (!def->madeOnUse && !def->optional && createTable(dir, def->name)) made.push_back(def->name);
+  for (const TableDef* def : tablesOf(folder)) {
+    if (def->madeOnUse || def->optional || present.count(fileName(def->name))) continue;
+    makeTable(dir, *def);
+    made.push_back(def->name);
+  }
   return made;
 }
 

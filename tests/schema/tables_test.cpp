@@ -181,6 +181,9 @@ TEST(TableLayouts, ExistingFilesAreFoundWhateverTheirLetterCase) {
   EXPECT_TRUE(schema::tableExists(dir.path(), "pottypes"));
   EXPECT_EQ(schema::tablePath(dir.path(), "potTypes"), dir.path() + "/PotTypes.DBF");
   EXPECT_FALSE(schema::createTable(dir.path(), "potTypes"));
+  const auto made = schema::createMissingTables(dir.path(), schema::Folder::Database);
+  EXPECT_EQ(std::count(made.begin(), made.end(), std::string("potTypes")), 0);
+  EXPECT_NE(std::count(made.begin(), made.end(), std::string("pots")), 0);
   EXPECT_EQ(schema::tablePath(dir.path() + "/", "pots"), dir.path() + "/pots.dbf");
 }
 
