@@ -2,6 +2,7 @@
 #include "containers/code_names.h"
 
 #include "schema/tables.h"
+#include "xbase/text_case.h"
 
 namespace containers {
 
@@ -70,21 +71,7 @@ size_t fieldWidth(const xbase::WorkArea& area, const std::string& field, size_t 
   return static_cast<size_t>(area.fields()[static_cast<size_t>(i)].width);
 }
 
-std::string upper1252(std::string text) {
-  for (char& c : text) {
-    auto b = static_cast<unsigned char>(c);
-    if (b >= 'a' && b <= 'z') {
-      c = static_cast<char>(b - 32);
-    } else if ((b >= 0xE0 && b <= 0xFE && b != 0xF7)) {
-      c = static_cast<char>(b - 32);   // à..þ -> À..Þ (÷ has no upper case)
-    } else if (b == 0x9A || b == 0x9C || b == 0x9E) {
-      c = static_cast<char>(b - 16);   // š œ ž -> Š Œ Ž
-    } else if (b == 0xFF) {
-      c = static_cast<char>(0x9F);     // ÿ -> Ÿ
-    }
-  }
-  return text;
-}
+std::string upper1252(std::string text) { return xbase::upperText(std::move(text)); }
 
 std::string rtrim(std::string text) {
   text.erase(text.find_last_not_of(' ') + 1);
