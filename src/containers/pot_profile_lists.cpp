@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "containers/code_names.h"
-#include "schema/tables.h"
 
 namespace containers {
 namespace {
@@ -23,17 +22,15 @@ runtime::Array readList(runtime::Runtime& rt, const ListSource& s) {
   xbase::Session& data = rt.data();
   xbase::Session::SettingsGuard settings(data);
   data.deleted = true;
-  const bool opened = !data.used(s.table);
-  if (opened) data.use(schema::tablePath(rt.vars().str("fipath"), s.table), s.table, xbase::OpenMode::Shared);
   std::vector<std::pair<std::string, long long>> rows;
   {
-    xbase::WorkArea& area = data.area(s.table);
+    TableUse table(rt, s.table);
+    xbase::WorkArea& area = *table;
     AreaPlace place(area);
     area.setOrder(s.order);
     for (area.goTop(); !area.eof(); area.skip())
       rows.emplace_back(area.getString(s.nameField), std::llround(area.getNumber(s.codeField)));
   }
-  if (opened) data.close(s.table);
   if (rows.empty() && s.placeholder) rows.emplace_back(s.placeholder, 0);
   runtime::Array list(static_cast<int>(rows.size()), 2);
   for (size_t i = 0; i < rows.size(); ++i) {
