@@ -62,12 +62,8 @@ std::string historyDateLine(xbase::Date eventdt, xbase::Date outdate, xbase::Dat
 }
 
 runtime::Array fillHistory(runtime::Runtime& rt) {
-  const auto format = xbase::dateFormatFromName(rt.vars().str("datefmt", "BRITISH"));
-  return fillHistory(rt, format.value_or(xbase::DateFormat::British));
-}
-
-runtime::Array fillHistory(runtime::Runtime& rt, xbase::DateFormat format) {
   xbase::Session& data = rt.data();
+  const xbase::DateFormat format = data.dateFormat;
   xbase::Session::SettingsGuard settings(data);
   data.deleted = true;
   xbase::WorkArea& pots = data.area("pots");

@@ -34,10 +34,9 @@ inline constexpr const char* kNoPlant = "ERROR: Not found in PLANTS";
 runtime::Array noHistory();
 
 // The history of the container on which `pots` stands (its `potcd`), dates in
-// `format`. Leaves the orders above set, `plants` selected and no relation on
+// the data session's SET DATE format (set by the browser's Load from `datefmt`).
+// Leaves the orders above set, `plants` selected and no relation on
 // `specimen`; `pots` does not move.
-runtime::Array fillHistory(runtime::Runtime& rt, xbase::DateFormat format);
-// The same with the session's date format (`datefmt`, British when unknown).
 runtime::Array fillHistory(runtime::Runtime& rt);
 
 // The date line of an event: "From " + DTOC(eventdt) + " to " + DTOC(outdate) or "NOW".

@@ -213,7 +213,7 @@ void GA628S01::load() {
   data.exact = false;
   data.near = true;
   data.deleted = true;
-  if (auto fmt = xbase::dateFormatFromName(v.str("datefmt", "BRITISH"))) data.dateFormat = *fmt;
+  data.dateFormat = xbase::dateFormatFromName(v.str("datefmt", "BRITISH")).value_or(xbase::DateFormat::British);
   // 2. The browser's session variables.
   for (const char* name : {"progname", "BM", "HST", "picpathcd", "lastpath", "supplierCD", "callcode"})
     v.declare(name);
@@ -400,7 +400,7 @@ void GA628S01::onPrint() {
   if (row < 1 || containers::isNoneRow(rt().vars().array("BM"), row)) return;
   xbase::WorkArea& out = containers::buildOutput28(rt());
   runtime::report::RenderOptions options;
-  if (auto fmt = xbase::dateFormatFromName(rt().vars().str("datefmt", "BRITISH"))) options.dateFormat = *fmt;
+  options.dateFormat = rt().data().dateFormat;
   runtime::report::ReportOutput output(rt().screens(), options);
   runtime::report::WorkAreaSource source(out);
   if (entry == 1) {

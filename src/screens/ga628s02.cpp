@@ -68,7 +68,6 @@ GA628S02::GA628S02(runtime::Runtime& rt, bool adding, std::string potpicture, lo
       presetType_(PApotTypeNo) {
   setWindowTitle(kCaption);
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
-  if (auto fmt = xbase::dateFormatFromName(rt.vars().str("datefmt", "BRITISH"))) dateFormat_ = *fmt;
   buildControls();
 }
 
@@ -138,7 +137,7 @@ void GA628S02::buildControls() {
   costRow->addStretch(1);
   addRow("lblCost", "Total cost", nullptr, costRow);
   buyDt_ = named(new QLineEdit(this), "buyDT");
-  buyDt_->setInputMask(dateMask(dateFormat_));
+  buyDt_->setInputMask(dateMask(rt().data().dateFormat));
   buyDt_->setFixedWidth(buyDt_->fontMetrics().horizontalAdvance("0000/00/000") + 16);
   auto* clearDate = button(this, "cmdClearBuyDT", "Clear");
   auto* dateRow = new QHBoxLayout;
@@ -307,7 +306,8 @@ void GA628S02::initChanging() {
   potde_->setText(runtime::toQt(containers::rtrim(v.potde)));
   cost_->setValue(v.cost);
   potSize_->setPlainText(runtime::displayText(v.potsize));
-  buyDt_->setText(v.buydt.empty() ? QString() : runtime::toQt(xbase::formatDate(v.buydt, dateFormat_)));
+  buyDt_->setText(v.buydt.empty() ? QString()
+                                  : runtime::toQt(xbase::formatDate(v.buydt, rt().data().dateFormat)));
   notes_->setPlainText(runtime::displayText(v.notes));
   qty_->setValue(static_cast<int>(v.qty));
   colour_->setText(runtime::toQt(containers::rtrim(v.colour)));
@@ -382,7 +382,7 @@ std::optional<containers::PotValues> GA628S02::screenValues() {
   bool anyDigit = false;
   for (QChar c : date) anyDigit = anyDigit || c.isDigit();
   if (anyDigit) {
-    v.buydt = xbase::parseDate(date.toStdString(), dateFormat_);
+    v.buydt = xbase::parseDate(date.toStdString(), rt().data().dateFormat);
     if (v.buydt.empty() || !buyDt_->hasAcceptableInput()) {
       rt().messages().show("Invalid date", "Warning", MsgIcon::Exclamation, MsgButtons::Ok);
       buyDt_->setFocus();
@@ -475,7 +475,7 @@ void GA628S02::onPrint() {
     }
   } cleanUp{withPhoto};
   runtime::report::RenderOptions options;
-  options.dateFormat = dateFormat_;
+  options.dateFormat = rt().data().dateFormat;
   runtime::report::ReportOutput output(rt().screens(), options);
   runtime::report::WorkAreaSource source(out);
   const runtime::report::Layout& layout = withPhoto ? reports::ga628r02() : reports::ga628r01Profile();

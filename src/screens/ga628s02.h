@@ -92,7 +92,6 @@ class GA628S02 : public ScreenFrame {
   long long presetType_;
   uint32_t recnum_ = 0;
   long long potcd_ = 0;       // the stored code of the record being changed
-  xbase::DateFormat dateFormat_ = xbase::DateFormat::British;
   runtime::Array origs_, mats_, potTypes_;
 
   QLineEdit* modemsg_ = nullptr;

@@ -32,7 +32,7 @@ class History : public ::testing::Test {
   void SetUp() override {
     runtime::Variables& v = db.rt->vars();
     v.set("fipath", Value(db.db.path() + "/"));
-    v.set("datefmt", Value("BRITISH"));
+    db.rt->data().dateFormat = xbase::DateFormat::British;   // as the browser's Load sets it
     for (const char* t : {"pots", "spevents", "specimen", "plants"}) db.area(t);
     db.rt->data().deleted = true;
   }
