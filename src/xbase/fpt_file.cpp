@@ -65,12 +65,6 @@ void FptFile::blockHeader(uint32_t block, uint32_t& type, uint32_t& length) cons
   length = dbf::getU32BE(h + 4);
 }
 
-std::string FptFile::memoFrom(uint32_t block, const char* bytes, size_t have, bool readWasShort) const {
-  std::string data;
-  appendMemoFrom(block, bytes, have, readWasShort, data);
-  return data;
-}
-
 size_t FptFile::appendMemoFrom(uint32_t block, const char* bytes, size_t have, bool readWasShort, std::string& out) const {
   if (have < 8)
     corrupt(kMemoFileInvalid, path(), "memo block " + std::to_string(block) + " lies past the end of the file");
@@ -103,8 +97,8 @@ std::string FptFile::read(uint32_t block) {
   const uint64_t offset = blockOffset(block);
   char first[512];
   size_t got = storage_->readAt(offset, first, sizeof first);
-  std::string data = memoFrom(block, first, got, got < sizeof first);
-  lastEnd_ = offset + 8 + data.size();
+  std::string data;
+  lastEnd_ = offset + 8 + appendMemoFrom(block, first, got, got < sizeof first, data);
   return data;
 }
 
@@ -141,18 +135,6 @@ void FptFile::appendAhead(uint32_t block, std::string& out) {
   window_.resize(got);
   windowAt_ = offset;
   lastEnd_ = offset + 8 + appendMemoFrom(block, window_.data(), got, got < kWindow, out);
-}
-
-std::string FptFile::checkBlock(uint32_t block) {
-  if (block == 0) return {};
-  try {
-    read(block);
-  } catch (const Error& e) {
-    return e.what();
-  }
-  if (block >= nextFree() && nextFree() != 0)
-    return "memo block " + std::to_string(block) + " lies at or after the next free block";
-  return {};
 }
 
 uint64_t FptFile::extent(uint32_t block) {
@@ -242,11 +224,6 @@ class DbtFile final : public MemoFile {
     throw Error(kTableReadOnly, "Memo file " + path() + " is a dBase III memo and is read-only here");
   }
   uint64_t extent(uint32_t block) override { return block != 0 && uint64_t(block) * 512 < storage_->size() ? 1 : 0; }
-  std::string checkBlock(uint32_t block) override {
-    if (block != 0 && uint64_t(block) * 512 >= storage_->size())
-      return "memo block " + std::to_string(block) + " lies past the end of " + path();
-    return {};
-  }
 
  private:
   std::unique_ptr<Storage> storage_;

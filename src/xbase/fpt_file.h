@@ -46,8 +46,6 @@ class MemoFile {
   // Stores `data` (block type 1 text, 0 binary) and returns its block; reuses
   // `oldBlock` when the new value fits there. Empty data returns 0.
   virtual uint32_t write(uint32_t oldBlock, const std::string& data, bool binary) = 0;
-  // A problem with the memo at `block`, or "" when it reads soundly.
-  virtual std::string checkBlock(uint32_t block) = 0;
   // How many blocks the memo at `block` occupies (0 when it cannot be read).
   virtual uint64_t extent(uint32_t block) = 0;
   virtual bool writable() const = 0;
@@ -73,7 +71,6 @@ class FptFile final : public MemoFile {
     lastEnd_ = 0;
   }
   uint32_t write(uint32_t oldBlock, const std::string& data, bool binary) override;
-  std::string checkBlock(uint32_t block) override;
   uint64_t extent(uint32_t block) override;
   bool writable() const override { return !storage_->readOnly(); }
 
@@ -89,9 +86,8 @@ class FptFile final : public MemoFile {
   FptFile(std::unique_ptr<Storage> storage, uint32_t blockSize)
       : storage_(std::move(storage)), blockSize_(blockSize), firstBlock_((kHeaderSize + blockSize - 1) / blockSize) {}
   uint64_t blockOffset(uint32_t block) const;  // error 41 inside the header
-  // The memo at `block` from `have` bytes read at its offset; reads the rest when longer.
-  std::string memoFrom(uint32_t block, const char* bytes, size_t have, bool readWasShort) const;
-  // The same appended to `out`; returns the memo's length.
+  // The memo at `block` from `have` bytes read at its offset, appended to `out`;
+  // reads the rest when longer. Returns the memo's length.
   size_t appendMemoFrom(uint32_t block, const char* bytes, size_t have, bool readWasShort, std::string& out) const;
   std::unique_ptr<Storage> storage_;
   uint32_t blockSize_;
