@@ -334,8 +334,6 @@ std::shared_ptr<TableFile> TableFile::createInMemory(const std::string& name, co
   return t;
 }
 
-uint32_t TableFile::memoBlockSize() const { return memo_ ? memo_->blockSize() : 0; }
-
 int TableFile::fieldIndex(const std::string& name) const {
   for (size_t i = 0; i < fields_.size(); ++i)
     if (equalsIgnoringCase(fields_[i].name, name)) return static_cast<int>(i);

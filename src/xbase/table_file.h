@@ -83,7 +83,6 @@ class TableFile {
   const std::string& name() const { return name_; }         // for messages
   const std::string& memoPath() const { return memoPath_; }  // "" when none
   const std::string& indexPath() const { return indexPath_; }  // "" when none
-  uint32_t memoBlockSize() const;                           // 0 when there is no memo file
   // Autoincrement fields (flag 0x08) get the descriptor's next value on every append.
   bool hasAutoIncrement() const { return !autoIncrements_.empty(); }
   bool inMemory() const { return inMemory_; }
