@@ -33,7 +33,6 @@ class DatabaseTable {
   DatabaseTable& operator=(const DatabaseTable&) = delete;
 
   xbase::WorkArea& area() { return *area_; }
-  bool openedHere() const { return openedHere_; }
 
  private:
   xbase::Session& session_;

@@ -14,7 +14,6 @@ class QtMessageService : public MessageService {
  public:
   // Boxes are modal to `parent` (application-modal when null).
   explicit QtMessageService(QWidget* parent = nullptr) : parent_(parent) {}
-  void setParent(QWidget* parent) { parent_ = parent; }
 
   using MessageService::show;
   // Runs the box modally and returns the button clicked; closing the box with
