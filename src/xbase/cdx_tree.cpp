@@ -114,27 +114,7 @@ bool Tree::stepForward(Pos& pos) {
     ++pos.index;
     return true;
   }
-  const bool hadEntry = pos.index < pos.node->entries.size();
-  const IndexEntry from = hadEntry ? pos.node->entries[pos.index] : IndexEntry{};
-  uint32_t cur = pos.offset;
-  auto node = pos.node;
-  const uint32_t limit = pager_.fileSize() / kPageSize;
-  for (uint32_t hops = 0; node->right != kNone; ++hops) {
-    if (hops > limit) throw Corrupt("sibling pointers form a cycle at page " + hex(cur));
-    const uint32_t next = node->right;
-    auto n = load(next);
-    if (!n->isLeaf()) throw Corrupt("right sibling " + hex(next) + " of leaf " + hex(cur) + " is not a leaf");
-    if (n->left != cur) throw Corrupt("sibling pointers of pages " + hex(cur) + " and " + hex(next) + " disagree");
-    cur = next;
-    node = n;
-    if (!n->entries.empty()) {
-      if (hadEntry && !(from < n->entries.front()))
-        throw Corrupt("keys out of order across leaves " + hex(pos.offset) + " and " + hex(next));
-      pos = Pos{cur, node, 0};
-      return true;
-    }
-  }
-  return false;
+  return stepLeaf(pos, true);
 }
 
 bool Tree::stepBack(Pos& pos) {
@@ -142,23 +122,38 @@ bool Tree::stepBack(Pos& pos) {
     --pos.index;
     return true;
   }
+  return stepLeaf(pos, false);
+}
+
+// Moves pos to the nearest entry of the next leaf with entries to the right
+// (forward) or left, checking on the way that the sibling links agree, that
+// the pages are leaves and that the keys keep their order across the leaves.
+// Pages are named in key order, the left one first.
+bool Tree::stepLeaf(Pos& pos, bool forward) {
   const bool hadEntry = pos.index < pos.node->entries.size();
   const IndexEntry from = hadEntry ? pos.node->entries[pos.index] : IndexEntry{};
+  const auto ahead = [forward](const Node& n) { return forward ? n.right : n.left; };
+  const auto behind = [forward](const Node& n) { return forward ? n.left : n.right; };
+  const auto pages = [forward](uint32_t near, uint32_t far) {
+    return forward ? hex(near) + " and " + hex(far) : hex(far) + " and " + hex(near);
+  };
   uint32_t cur = pos.offset;
   auto node = pos.node;
   const uint32_t limit = pager_.fileSize() / kPageSize;
-  for (uint32_t hops = 0; node->left != kNone; ++hops) {
+  for (uint32_t hops = 0; ahead(*node) != kNone; ++hops) {
     if (hops > limit) throw Corrupt("sibling pointers form a cycle at page " + hex(cur));
-    const uint32_t prev = node->left;
-    auto n = load(prev);
-    if (!n->isLeaf()) throw Corrupt("left sibling " + hex(prev) + " of leaf " + hex(cur) + " is not a leaf");
-    if (n->right != cur) throw Corrupt("sibling pointers of pages " + hex(prev) + " and " + hex(cur) + " disagree");
-    cur = prev;
+    const uint32_t next = ahead(*node);
+    auto n = load(next);
+    if (!n->isLeaf())
+      throw Corrupt(std::string(forward ? "right" : "left") + " sibling " + hex(next) + " of leaf " + hex(cur) +
+                    " is not a leaf");
+    if (behind(*n) != cur) throw Corrupt("sibling pointers of pages " + pages(cur, next) + " disagree");
+    cur = next;
     node = n;
     if (!n->entries.empty()) {
-      if (hadEntry && !(n->entries.back() < from))
-        throw Corrupt("keys out of order across leaves " + hex(prev) + " and " + hex(pos.offset));
-      pos = Pos{cur, node, n->entries.size() - 1};
+      if (hadEntry && !(forward ? from < n->entries.front() : n->entries.back() < from))
+        throw Corrupt("keys out of order across leaves " + pages(pos.offset, next));
+      pos = Pos{cur, node, forward ? 0 : n->entries.size() - 1};
       return true;
     }
   }

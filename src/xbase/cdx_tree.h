@@ -76,6 +76,7 @@ class Tree {
   std::optional<Pos> edge(bool rightmost);
   bool stepForward(Pos& pos);
   bool stepBack(Pos& pos);
+  bool stepLeaf(Pos& pos, bool forward);
   void write(uint32_t offset, const Node& node);
   void relink(uint32_t offset, bool leftPointer, uint32_t value);
   void afterInsert(std::vector<Step>& path);
