@@ -15,6 +15,14 @@ namespace {
   throw xbase::Error(xbase::kVariableNotFound, "Variable '" + Variables::normalise(name) + "' is not found");
 }
 
+// The plain value under a normalised name; nullptr for none, an array or an object.
+template <typename Map>
+const xbase::Value* valueOf(const Map& vars, const std::string& key) {
+  auto it = vars.find(key);
+  if (it == vars.end()) return nullptr;
+  return std::get_if<xbase::Value>(&it->second);
+}
+
 }  // namespace
 
 void Array::resize(int rows, int cols) {
@@ -61,20 +69,9 @@ void Variables::set(const std::string& name, const xbase::Value& value) { vars_[
 void Variables::release(const std::string& name) { vars_.erase(normalise(name)); }
 
 xbase::Value Variables::get(const std::string& name) const {
-  auto it = vars_.find(normalise(name));
-  if (it == vars_.end()) notFound(name);
-  if (auto* v = std::get_if<xbase::Value>(&it->second)) return *v;
+  if (const xbase::Value* v = valueOf(vars_, normalise(name))) return *v;
   notFound(name);
 }
-
-namespace {
-const xbase::Value* valueOf(const std::map<std::string, std::variant<xbase::Value, std::shared_ptr<Array>, QPointer<QObject>>>& vars,
-                            const std::string& key) {
-  auto it = vars.find(key);
-  if (it == vars.end()) return nullptr;
-  return std::get_if<xbase::Value>(&it->second);
-}
-}  // namespace
 
 std::string Variables::str(const std::string& name, const std::string& fallback) const {
   const xbase::Value* v = valueOf(vars_, normalise(name));
