@@ -49,7 +49,7 @@ void GA628S05::buildControls() {
   top->addLayout(head);
 
   auto* typeRow = new QHBoxLayout;
-  typeRow->addWidget(named(new QLabel("Container Type", this), "lblPottypede"));
+  typeRow->addWidget(label(this, "lblPottypede", "Container Type"));
   pottypede_ = named(new QLineEdit(this), "pottypede");
   pottypede_->setMaxLength(60);
   pottypede_->setMinimumWidth(pottypede_->fontMetrics().horizontalAdvance(QString(50, 'n')));
@@ -59,8 +59,8 @@ void GA628S05::buildControls() {
   auto* frame = named(new QGroupBox(this), "NOPframe");
   nopFrame_ = frame;
   auto* frameLayout = new QHBoxLayout(frame);
-  frameLayout->addWidget(named(new QLabel("For your information. ", frame), "lblNOP1"));
-  frameLayout->addWidget(named(new QLabel("Number of Containers of this type", frame), "lblNOP2"));
+  frameLayout->addWidget(label(frame, "lblNOP1", "For your information. "));
+  frameLayout->addWidget(label(frame, "lblNOP2", "Number of Containers of this type"));
   nop_ = readOnly(frame, "NOP");
   nop_->setAlignment(Qt::AlignRight);
   nop_->setFixedWidth(nop_->fontMetrics().horizontalAdvance("9999999") + 16);
@@ -69,10 +69,10 @@ void GA628S05::buildControls() {
   top->addWidget(frame);
 
   auto* actions = new QHBoxLayout;
-  add_ = named(new QPushButton("Add", this), "ADD");
-  change_ = named(new QPushButton("Change", this), "CHANGE");
-  delete_ = named(new QPushButton("Delete", this), "DELETE");
-  auto* close = named(new QPushButton("Close", this), "cmdClose");
+  add_ = button(this, "ADD", "Add");
+  change_ = button(this, "CHANGE", "Change");
+  delete_ = button(this, "DELETE", "Delete");
+  auto* close = button(this, "cmdClose", "Close");
   for (QAbstractButton* b : {add_, change_, delete_}) actions->addWidget(b);
   actions->addStretch(1);
   actions->addWidget(close);
