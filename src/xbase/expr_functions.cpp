@@ -186,6 +186,27 @@ Type commonType(const Call& call, const EvalContext& context, size_t first) {
   return result;
 }
 
+Type commonOfAll(const Call& call, const EvalContext& context) { return commonType(call, context, 0); }
+
+// EMPTY, ISNULL: any argument, a logical result.
+Type logicalOfAny(const Call& call, const EvalContext& context) {
+  call.arg(0).type(context);
+  return Type{'L', 1, false};
+}
+
+// BETWEEN, INLIST: arguments of one kind, a logical result.
+Type logicalOfComparable(const Call& call, const EvalContext& context) {
+  commonType(call, context, 0);
+  return Type{'L', 1, false};
+}
+
+// LEFT, RIGHT: n characters of the argument, no more than it has.
+Type endsType(const Call& call, const EvalContext& context) {
+  const int w = call.argType(0, context, "C").width;
+  const int n = std::max(0, call.widthArg(1, context));
+  return character(w < 0 ? n : std::min(n, w));
+}
+
 std::string pad(const std::string& s, int width, const Args& args, size_t fillArg, int where) {
   if (width <= 0) return std::string();
   if (static_cast<int>(s.size()) >= width) return s.substr(0, width);
@@ -275,22 +296,14 @@ const Function kFunctions[] = {
        const int n = std::max(0, whole(c, a, 1));
        return Value(text(c, a, 0).substr(0, n));
      },
-     [](const Call& c, const EvalContext& context) {
-       const int w = c.argType(0, context, "C").width;
-       const int n = std::max(0, c.widthArg(1, context));
-       return character(w < 0 ? n : std::min(n, w));
-     }},
+     endsType},
     {"RIGHT", 2, 2, true, Mode::Strict,
      [](const Call& c, const Args& a, const EvalContext&) {
        const std::string& s = text(c, a, 0);
        const size_t n = static_cast<size_t>(std::max(0, whole(c, a, 1)));
        return Value(n >= s.size() ? s : s.substr(s.size() - n));
      },
-     [](const Call& c, const EvalContext& context) {
-       const int w = c.argType(0, context, "C").width;
-       const int n = std::max(0, c.widthArg(1, context));
-       return character(w < 0 ? n : std::min(n, w));
-     }},
+     endsType},
     {"SUBSTR", 2, 3, true, Mode::Strict,
      [](const Call& c, const Args& a, const EvalContext&) {
        const std::string& s = text(c, a, 0);
@@ -370,10 +383,7 @@ const Function kFunctions[] = {
     {"EMPTY", 1, 1, true, Mode::SeesNull,
      // .NULL. is a missing value, not an empty one: EMPTY(.NULL.) is .F. in the run-time.
      [](const Call&, const Args& a, const EvalContext&) { return Value(!a[0].isNull() && a[0].isEmptyValue()); },
-     [](const Call& c, const EvalContext& context) {
-       c.arg(0).type(context);
-       return Type{'L', 1, false};
-     }},
+     logicalOfAny},
     {"LEN", 1, 1, true, Mode::Strict,
      [](const Call& c, const Args& a, const EvalContext&) {
        return Value(static_cast<double>(text(c, a, 0).size()));
@@ -387,10 +397,10 @@ const Function kFunctions[] = {
      numericOfNumber},
     {"MAX", 2, -1, true, Mode::Strict,
      [](const Call& c, const Args& a, const EvalContext& x) { return extreme(c, a, x, 1); },
-     [](const Call& c, const EvalContext& context) { return commonType(c, context, 0); }},
+     commonOfAll},
     {"MIN", 2, -1, true, Mode::Strict,
      [](const Call& c, const Args& a, const EvalContext& x) { return extreme(c, a, x, -1); },
-     [](const Call& c, const EvalContext& context) { return commonType(c, context, 0); }},
+     commonOfAll},
     {"SPACE", 1, 1, true, Mode::Strict,
      [](const Call& c, const Args& a, const EvalContext&) {
        const int n = whole(c, a, 0);
@@ -482,13 +492,10 @@ const Function kFunctions[] = {
      }},
     {"NVL", 2, 2, true, Mode::SeesNull,
      [](const Call&, const Args& a, const EvalContext&) { return a[0].isNull() ? a[1] : a[0]; },
-     [](const Call& c, const EvalContext& context) { return commonType(c, context, 0); }},
+     commonOfAll},
     {"ISNULL", 1, 1, true, Mode::SeesNull,
      [](const Call&, const Args& a, const EvalContext&) { return Value(a[0].isNull()); },
-     [](const Call& c, const EvalContext& context) {
-       c.arg(0).type(context);
-       return Type{'L', 1, false};
-     }},
+     logicalOfAny},
     {"ROUND", 2, 2, true, Mode::Strict,
      [](const Call& c, const Args& a, const EvalContext&) {
        return Value(roundHalfAway(number(c, a, 0), std::clamp(whole(c, a, 1), -18, 18)));
@@ -522,10 +529,7 @@ const Function kFunctions[] = {
      [](const Call& c, const Args& a, const EvalContext& context) {
        return Value(compareValues(c, a[0], a[1], context) >= 0 && compareValues(c, a[0], a[2], context) <= 0);
      },
-     [](const Call& c, const EvalContext& context) {
-       commonType(c, context, 0);
-       return Type{'L', 1, false};
-     }},
+     logicalOfComparable},
     {"INLIST", 2, -1, true, Mode::SeesNull,
      [](const Call& c, const Args& a, const EvalContext& context) {
        if (a[0].isNull()) return Value();
@@ -539,10 +543,7 @@ const Function kFunctions[] = {
        }
        return sawNull ? Value() : Value(false);
      },
-     [](const Call& c, const EvalContext& context) {
-       commonType(c, context, 0);
-       return Type{'L', 1, false};
-     }},
+     logicalOfComparable},
 };
 
 }  // namespace
