@@ -40,6 +40,20 @@ std::string trimmed(const char* p, int n) {
   return std::string(p + b, e - b);
 }
 
+// A memo field's block: 4 bytes binary, or digits padded with blanks; false
+// when the digits are not a number.
+bool parseMemoPointer(const char* p, int width, uint32_t& block) {
+  if (width == 4) {
+    block = dbf::getU32(p);
+    return true;
+  }
+  std::string digits = trimmed(p, width);
+  for (char c : digits)
+    if (c < '0' || c > '9') return false;
+  block = digits.empty() ? 0 : static_cast<uint32_t>(std::strtoul(digits.c_str(), nullptr, 10));
+  return true;
+}
+
 // ' ' or NUL, the padding of number fields: the two bytes that are zero outside bit 5.
 inline bool isPad(char c) { return (static_cast<unsigned char>(c) & 0xDF) == 0; }
 
@@ -119,12 +133,10 @@ void TableFile::notOfType(const FieldInfo& f, const char* wanted) const {
 }
 
 uint32_t TableFile::memoPointer(std::string_view record, const FieldInfo& f) const {
-  const char* p = record.data() + f.offset;
-  if (f.width == 4) return dbf::getU32(p);
-  std::string digits = trimmed(p, f.width);
-  for (char c : digits)
-    if (c < '0' || c > '9') corrupt(kMemoFileInvalid, name_, "field " + f.name + " holds a memo pointer that is not a number");
-  return digits.empty() ? 0 : static_cast<uint32_t>(std::strtoul(digits.c_str(), nullptr, 10));
+  uint32_t block = 0;
+  if (!parseMemoPointer(record.data() + f.offset, f.width, block))
+    corrupt(kMemoFileInvalid, name_, "field " + f.name + " holds a memo pointer that is not a number");
+  return block;
 }
 
 std::string_view TableFile::textOf(std::string_view record, int field) const {
@@ -182,12 +194,8 @@ Value TableFile::blankValue(int field) const {
 
 uint32_t TableFile::memoBlockOf(const std::string& record, int field) const {
   const FieldInfo& f = fields_[field];
-  const char* p = record.data() + f.offset;
-  if (f.width == 4) return dbf::getU32(p);
-  std::string digits = trimmed(p, f.width);
-  for (char c : digits)
-    if (c < '0' || c > '9') return 0;
-  return digits.empty() ? 0 : static_cast<uint32_t>(std::strtoul(digits.c_str(), nullptr, 10));
+  uint32_t block = 0;
+  return parseMemoPointer(record.data() + f.offset, f.width, block) ? block : 0;
 }
 
 Value TableFile::decode(const std::string& record, int field) const {
@@ -199,13 +207,8 @@ Value TableFile::decode(std::string_view record, int field, MemoRead memo) const
   if (flagBit(record, nullFlagsOffset_, nullBit_[field])) return Value();
   const char* p = record.data() + f.offset;
   switch (f.type) {
-    case 'C': return Value(std::string(p, f.width));
-    case 'V': case 'Q': {
-      int length = f.width;
-      if (flagBit(record, nullFlagsOffset_, varBit_[field])) length = std::min<int>(static_cast<uint8_t>(p[f.width - 1]), f.width);
-      return Value(std::string(p, length));
-    }
-    case 'N': case 'F': return Value(parseNumeric(p, f.width));
+    case 'C': case 'V': case 'Q': return Value(std::string(textOf(record, field)));
+    case 'N': case 'F': case 'I': case '+': case 'B': case 'Y': return Value(numberOf(record, field));
     case 'D': return Value(Date::fromDtos(std::string(p, 8)));
     case 'L': return Value(std::strchr("TtYy", p[0]) != nullptr && p[0] != '\0');
     case 'T': case '@': {
@@ -214,13 +217,6 @@ Value TableFile::decode(std::string_view record, int field, MemoRead memo) const
       if (jdn <= 0) return Value(DateTime());
       return Value(DateTime{Date::fromJdn(jdn), ms});
     }
-    case 'I': case '+': return Value(static_cast<double>(static_cast<int32_t>(dbf::getU32(p))));
-    case 'B': {
-      double v;
-      std::memcpy(&v, p, 8);
-      return Value(v);
-    }
-    case 'Y': return Value(static_cast<double>(static_cast<int64_t>(dbf::getU64(p))) / 10000.0);
     case 'M': case 'G': case 'P': case 'W': {
       const uint32_t block = memoPointer(record, f);
       if (block == 0) return Value(std::string());
