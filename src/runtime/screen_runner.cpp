@@ -85,10 +85,9 @@ int ScreenRunner::runModal(QWidget& screen) {
 
 int ScreenRunner::exec(QWidget& screen, const Driver& driver) {
   running_.push_back(&screen);
-  ++depth_;
   struct Pop {
     ScreenRunner& r;
-    ~Pop() { r.running_.pop_back(); --r.depth_; }
+    ~Pop() { r.running_.pop_back(); }
   } pop{*this};
 
   QPointer<QWidget> guard(&screen);

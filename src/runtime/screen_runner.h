@@ -55,7 +55,7 @@ class ScreenRunner {
   size_t pendingHooks() const { return hooks_.size(); }
 
   const std::vector<std::string>& history() const { return history_; }  // objectNames run
-  int depth() const { return depth_; }   // modal screens now running
+  int depth() const { return static_cast<int>(running_.size()); }  // modal screens now running
   // The screens now running modally, outermost first.
   std::vector<QWidget*> running() const;
   // Closes every screen now running modally, innermost first (a dialog is
@@ -77,7 +77,6 @@ class ScreenRunner {
   FailureFn strict_;
   std::vector<std::string> history_;
   std::vector<QWidget*> running_;
-  int depth_ = 0;
 };
 
 }  // namespace runtime
