@@ -12,6 +12,7 @@
 #include <strings.h>
 
 #include "xbase/cdx_index.h"
+#include "xbase/dbf_format.h"
 #include "xbase/error.h"
 #include "xbase/keys.h"
 #include "xbase/table_file.h"
@@ -100,8 +101,7 @@ void checkMemoReferences(const std::string& path, const RawHeader& h, Problems& 
       const char* q = rec.data() + offsets[fi];
       uint64_t block = 0;
       if (f.length == 4) {
-        auto* u = reinterpret_cast<const unsigned char*>(q);
-        block = u[0] | u[1] << 8 | u[2] << 16 | uint64_t(u[3]) << 24;
+        block = xbase::dbf::getU32(q);
       } else {
         std::string t(q, static_cast<size_t>(f.length));
         size_t b = t.find_first_not_of(' ');
@@ -125,8 +125,8 @@ void checkMemoReferences(const std::string& path, const RawHeader& h, Problems& 
         memo.clear();
         memo.seekg(static_cast<std::streamoff>(at));
         memo.read(reinterpret_cast<char*>(bh), 8);
-        uint64_t len = uint64_t(bh[4]) << 24 | bh[5] << 16 | bh[6] << 8 | bh[7];
-        uint32_t type = uint32_t(bh[0]) << 24 | bh[1] << 16 | bh[2] << 8 | bh[3];
+        uint64_t len = xbase::dbf::getU32BE(bh + 4);
+        uint32_t type = xbase::dbf::getU32BE(bh);
         if (type > 2) why = "block " + std::to_string(block) + " has type " + std::to_string(type);
         else if (at + 8 + len > m.fileSize) why = "memo of " + std::to_string(len) + " bytes runs past the end of the memo file";
       }
