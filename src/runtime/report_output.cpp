@@ -23,6 +23,15 @@ void prepare(QPrinter& printer, const Layout& layout) {
   printer.setCreator("Zoppa Varno");
 }
 
+// The options with the page range the user chose in the print or preview dialog.
+RenderOptions withPageRange(RenderOptions options, const QPrinter& printer) {
+  if (printer.printRange() == QPrinter::PageRange) {
+    options.fromPage = printer.fromPage();
+    options.toPage = printer.toPage();
+  }
+  return options;
+}
+
 }  // namespace
 
 void ReportOutput::preview(const Layout& layout, ReportSource& source) {
@@ -34,12 +43,7 @@ void ReportOutput::preview(const Layout& layout, ReportSource& source) {
   dialog.resize(1000, 760);
   if (auto* widget = dialog.findChild<QPrintPreviewWidget*>()) widget->setObjectName("previewWidget");
   QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* p) {
-    RenderOptions o = options_;
-    if (p->printRange() == QPrinter::PageRange) {
-      o.fromPage = p->fromPage();
-      o.toPage = p->toPage();
-    }
-    lastPages_ = ReportRenderer::render(layout, source, *p, o);
+    lastPages_ = ReportRenderer::render(layout, source, *p, withPageRange(options_, *p));
   });
   screens_.runModal(dialog);
 }
@@ -52,12 +56,7 @@ bool ReportOutput::print(const Layout& layout, ReportSource& source) {
   dialog.setWindowTitle("Print - " + toQt(layout.name));
   dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
   if (screens_.runModal(dialog) != QDialog::Accepted) return false;
-  RenderOptions o = options_;
-  if (printer.printRange() == QPrinter::PageRange) {
-    o.fromPage = printer.fromPage();
-    o.toPage = printer.toPage();
-  }
-  lastPages_ = ReportRenderer::render(layout, source, printer, o);
+  lastPages_ = ReportRenderer::render(layout, source, printer, withPageRange(options_, printer));
   if (lastPages_ == 0) throw xbase::Error(kPrinterNotReady, "Printer is not ready");
   return true;
 }
