@@ -190,16 +190,21 @@ std::shared_ptr<const Node> Pager::node(uint32_t offset, int keyLength, char pad
   return decoded;
 }
 
-void Pager::write(uint32_t offset, const Page& p) {
+// Writes size bytes at offset, all of them or error 1105; the file now reaches at least their end.
+void Pager::writeAt(uint32_t offset, const uint8_t* data, size_t size) {
   size_t done = 0;
-  while (done < p.size()) {
-    const ssize_t n = ::pwrite(fd_, p.data() + done, p.size() - done, off_t(offset) + off_t(done));
+  while (done < size) {
+    const ssize_t n = ::pwrite(fd_, data + done, size - done, off_t(offset) + off_t(done));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) throw Error(kWriteError, "Error writing to file " + path_);
     done += size_t(n);
   }
   dirty_ = true;
-  size_ = std::max(size_, uint32_t(offset + kPageSize));
+  size_ = std::max(size_, uint32_t(offset + size));
+}
+
+void Pager::write(uint32_t offset, const Page& p) {
+  writeAt(offset, p.data(), p.size());
   nodes_.erase(offset);
   if (auto it = pages_.find(offset); it != pages_.end()) it->second = p;  // header pages
 }
@@ -211,15 +216,7 @@ void Pager::writeNode(uint32_t offset, const Node& n, int keyLength, char pad) {
 }
 
 void Pager::writeRun(uint32_t offset, const std::vector<uint8_t>& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::pwrite(fd_, bytes.data() + done, bytes.size() - done, off_t(offset) + off_t(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) throw Error(kWriteError, "Error writing to file " + path_);
-    done += size_t(n);
-  }
-  dirty_ = true;
-  size_ = std::max(size_, uint32_t(offset + bytes.size()));
+  writeAt(offset, bytes.data(), bytes.size());
   for (uint32_t o = offset; o < offset + bytes.size(); o += kPageSize) {
     pages_.erase(o);
     nodes_.erase(o);

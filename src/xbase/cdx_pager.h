@@ -60,6 +60,7 @@ class Pager {
   void refresh(bool forWrite);
   void checkBounds(uint32_t offset);
   void readAt(uint32_t offset, uint8_t* out, size_t size);
+  void writeAt(uint32_t offset, const uint8_t* data, size_t size);
   void dropCaches();
 
   std::string path_;
