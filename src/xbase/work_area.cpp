@@ -23,9 +23,9 @@ namespace xbase {
 struct WorkArea::Impl {
   std::set<uint32_t> lockedRecords;
   std::map<std::string, ExpressionPtr> compiled;
-  // The current record's bytes, as read after the last move.
+  // The current record's bytes, as read after the last move (positionOn, the
+  // only place recno_ changes, clears haveRecord) and the last write seen.
   std::string record;
-  uint32_t recordNo = 0;
   uint64_t generation = 0;
   bool haveRecord = false;
   std::string blank;  // the blank record read at end of file, made on first use
@@ -43,9 +43,8 @@ struct WorkArea::Impl {
   // The bytes of the current record (not at end of file).
   static const std::string& current(const WorkArea& a) {
     Impl& i = *a.impl_;
-    if (!i.haveRecord || i.recordNo != a.recno_ || i.generation != a.file_->writeGeneration()) {
+    if (!i.haveRecord || i.generation != a.file_->writeGeneration()) {
       i.record.assign(a.file_->recordAhead(a.recno_));
-      i.recordNo = a.recno_;
       i.generation = a.file_->writeGeneration();
       i.haveRecord = true;
     }
