@@ -72,7 +72,6 @@ FirstStartResult Host::prepare() {
       if (w != window_.get()) w->close();
     emit finished();
   });
-  rt_.data().closeAll();
   return result;
 }
 
