@@ -60,6 +60,10 @@ std::string gardenerName(const xbase::WorkArea& area) {
   return name;
 }
 
+xbase::Date dateOf(const xbase::Value& value) {
+  return value.type() == xbase::ValueType::Date ? value.date() : xbase::Date{};
+}
+
 std::string padTo(std::string text, size_t width) {
   text.resize(width, ' ');
   return text;

@@ -1,8 +1,9 @@
 // The small helpers the container register's logic shares: a table opened for
-// one operation (TableUse), an area's place kept (AreaPlace), and names looked
-// up by code in a lookup table (type, material, origin, supplier), found by
-// seek in the table's code order and remembered, so that building a list over
-// every container reads each lookup record at most once (CodeNames).
+// one operation (TableUse), an area's place kept (AreaPlace), SET DELETED for
+// one operation (DeletedSetting), and names looked up by code in a lookup
+// table (type, material, origin, supplier), found by seek in the table's code
+// order and remembered, so that building a list over every container reads
+// each lookup record at most once (CodeNames).
 //
 //   CodeNames mats(rt.data().area("material"), "MATLcd", [](auto& a) { return a.getString("material"); });
 //   std::string name = mats.name(pots.getNumber("matlcd"));   // "" for 0 or a missing code
@@ -49,6 +50,16 @@ class AreaPlace {
   uint32_t recno_;
 };
 
+// SET DELETED ON (`hidden`) or OFF for the length of one operation; the
+// session's settings are put back when this object goes away.
+class DeletedSetting {
+ public:
+  DeletedSetting(xbase::Session& session, bool hidden) : guard_(session) { session.deleted = hidden; }
+
+ private:
+  xbase::Session::SettingsGuard guard_;
+};
+
 class CodeNames {
  public:
   using NameOf = std::function<std::string(const xbase::WorkArea&)>;
@@ -72,6 +83,8 @@ class CodeNames {
 // A supplier's name from the `gardener` record `area` stands on: the first
 // name as stored (trailing blanks kept) then the surname, each left out when blank.
 std::string gardenerName(const xbase::WorkArea& area);
+// A date field's value; the empty date for anything else (.NULL.).
+xbase::Date dateOf(const xbase::Value& value);
 // Pads or cuts `text` to `width` characters (the stored form of a C field).
 std::string padTo(std::string text, size_t width);
 // The stored width of a character field of `area`; `fallback` when absent.

@@ -35,10 +35,6 @@ class RelationOff {
   xbase::WorkArea& area_;
 };
 
-xbase::Date dateOf(const xbase::Value& value) {
-  return value.type() == xbase::ValueType::Date ? value.date() : xbase::Date{};
-}
-
 // STR(n,10): a 10-character right-aligned whole number.
 std::string str10(long long n) {
   char buffer[32];
@@ -64,8 +60,7 @@ std::string historyDateLine(xbase::Date eventdt, xbase::Date outdate, xbase::Dat
 runtime::Array fillHistory(runtime::Runtime& rt) {
   xbase::Session& data = rt.data();
   const xbase::DateFormat format = data.dateFormat;
-  xbase::Session::SettingsGuard settings(data);
-  data.deleted = true;
+  DeletedSetting hidden(data, true);
   xbase::WorkArea& pots = data.area("pots");
   xbase::WorkArea& events = data.area("spevents");
   xbase::WorkArea& specimen = data.area("specimen");

@@ -54,8 +54,7 @@ xbase::WorkArea& buildOutput28(runtime::Runtime& rt) {
   data.close("output28");
   xbase::WorkArea& out = data.createCursor("output28", output28Fields());
 
-  xbase::Session::SettingsGuard settings(data);
-  data.deleted = true;
+  DeletedSetting hidden(data, true);
   xbase::WorkArea& pots = data.area("pots");
   AreaPlace place(pots);
   RegisterColumns columns(data);

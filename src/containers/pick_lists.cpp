@@ -22,8 +22,7 @@ struct BmRow {
 }  // namespace
 
 runtime::Array fillTypes(runtime::Runtime& rt) {
-  xbase::Session::SettingsGuard settings(rt.data());
-  rt.data().deleted = true;
+  DeletedSetting hidden(rt.data(), true);
   xbase::WorkArea& types = rt.data().area("potTypes");
   AreaPlace place(types);
   struct TypeRow { std::string de, key; long long no; uint32_t recno; };
@@ -48,8 +47,7 @@ runtime::Array fillTypes(runtime::Runtime& rt) {
 }
 
 runtime::Array fillMats(runtime::Runtime& rt) {
-  xbase::Session::SettingsGuard settings(rt.data());
-  rt.data().deleted = true;
+  DeletedSetting hidden(rt.data(), true);
   xbase::WorkArea& mats = rt.data().area("material");
   AreaPlace place(mats);
   std::vector<std::pair<std::string, long long>> rows;
@@ -80,8 +78,7 @@ std::string bmRowText(long long qty, long long potcd, const std::string& potde,
 
 runtime::Array fillBm(runtime::Runtime& rt, const BmFilter& filter, BmOrder order) {
   xbase::Session& data = rt.data();
-  xbase::Session::SettingsGuard settings(data);
-  data.deleted = true;
+  DeletedSetting hidden(data, true);
   xbase::WorkArea& pots = data.area("pots");
   xbase::WorkArea& types = data.area("potTypes");
   xbase::WorkArea& mats = data.area("material");
@@ -150,8 +147,7 @@ bool isNoneRow(const runtime::Array& list, int row) {
 
 int countOfType(runtime::Runtime& rt, long long potTypeNo) {
   xbase::Session& data = rt.data();
-  xbase::Session::SettingsGuard settings(data);
-  data.deleted = true;
+  DeletedSetting hidden(data, true);
   xbase::WorkArea& pots = data.area("pots");
   AreaPlace place(pots);
   pots.setOrder("");

@@ -9,12 +9,6 @@
 namespace containers {
 namespace {
 
-// Deleted records hidden (or shown) for the length of one operation.
-struct DeletedSetting {
-  DeletedSetting(xbase::Session& s, bool hidden) : guard(s) { s.deleted = hidden; }
-  xbase::Session::SettingsGuard guard;
-};
-
 constexpr size_t kPotdeWidth = 50;
 
 std::vector<std::pair<std::string, xbase::Value>> fieldsOf(const PotValues& v) {
@@ -27,10 +21,6 @@ std::vector<std::pair<std::string, xbase::Value>> fieldsOf(const PotValues& v) {
 }
 
 long long code(const xbase::WorkArea& area, const char* field) { return std::llround(area.getNumber(field)); }
-
-xbase::Date dateOf(const xbase::Value& value) {
-  return value.type() == xbase::ValueType::Date ? value.date() : xbase::Date{};
-}
 
 }  // namespace
 

@@ -20,8 +20,7 @@ struct ListSource {
 
 runtime::Array readList(runtime::Runtime& rt, const ListSource& s) {
   xbase::Session& data = rt.data();
-  xbase::Session::SettingsGuard settings(data);
-  data.deleted = true;
+  DeletedSetting hidden(data, true);
   std::vector<std::pair<std::string, long long>> rows;
   {
     TableUse table(rt, s.table);

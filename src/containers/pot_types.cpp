@@ -30,8 +30,7 @@ bool typeDescriptionExists(runtime::Runtime& rt, const std::string& potTypeDe) {
   if (wanted.size() > kPotTypeDeWidth) return false;   // no stored description is that long
   TableUse types(rt, "potTypes");
   AreaPlace place(*types);
-  xbase::Session::SettingsGuard settings(rt.data());
-  rt.data().deleted = true;
+  DeletedSetting hidden(rt.data(), true);
   types->setOrder("potTypeDe");
   // The key at its full width: only a whole-text match is found.
   return types->seek(xbase::Value(padTo(wanted, kPotTypeDeWidth)));
@@ -73,8 +72,7 @@ TypeMessage deleteTypeQuestion() {
 long long nextPotTypeNo(xbase::WorkArea& potTypes) {
   if (potTypes.reccount() == 0) return 1;
   AreaPlace place(potTypes);
-  xbase::Session::SettingsGuard settings(potTypes.session());
-  potTypes.session().deleted = false;   // deleted types keep their numbers
+  DeletedSetting shown(potTypes.session(), false);   // deleted types keep their numbers
   potTypes.setOrder("PotTypeNo");
   potTypes.goBottom();
   return potTypes.eof() ? 1 : std::llround(potTypes.getNumber("potTypeNo")) + 1;
