@@ -24,6 +24,9 @@ int leafUsed(const std::vector<IndexEntry>& entries, int keyLength, char pad) {
   return bytes + int(entries.size()) * leafGeometry(keyLength, entries.empty() ? 0xFFF : maxRecno).bytes;
 }
 
+// A descent that has not reached a leaf after kMaxDepth levels.
+[[noreturn]] void tooDeep() { throw Corrupt("tree deeper than 32 levels (a cycle of child pointers)"); }
+
 std::string hex(uint32_t v) {
   static const char* digits = "0123456789ABCDEF";
   std::string s = "0x";
@@ -78,12 +81,9 @@ std::optional<Tree::Pos> Tree::seek(const IndexEntry& target) {
     if (n->isLeaf()) {
       Pos pos{offset, n, lowerIndex(n->entries, target)};
       if (pos.index < n->entries.size()) return pos;
-      if (n->entries.empty()) {
-        pos.index = 0;
-        // Step from an empty leaf: stepForward treats index 0 of an empty leaf as its end.
-      } else {
-        pos.index = n->entries.size() - 1;
-      }
+      // Past the leaf's end: step on from its last entry, so the step checks the key order
+      // (an empty leaf has none: index 0 is its end, and stepForward treats it so).
+      if (!n->entries.empty()) pos.index = n->entries.size() - 1;
       if (!stepForward(pos)) return std::nullopt;
       return pos;
     }
@@ -91,7 +91,7 @@ std::optional<Tree::Pos> Tree::seek(const IndexEntry& target) {
     if (i == n->entries.size()) return std::nullopt;
     offset = n->children[i];
   }
-  throw Corrupt("tree deeper than 32 levels (a cycle of child pointers)");
+  tooDeep();
 }
 
 std::optional<Tree::Pos> Tree::edge(bool rightmost) {
@@ -106,7 +106,7 @@ std::optional<Tree::Pos> Tree::edge(bool rightmost) {
     }
     offset = rightmost ? n->children.back() : n->children.front();
   }
-  throw Corrupt("tree deeper than 32 levels (a cycle of child pointers)");
+  tooDeep();
 }
 
 bool Tree::stepForward(Pos& pos) {
@@ -222,7 +222,7 @@ std::vector<Tree::Step> Tree::pathTo(const IndexEntry& target) {
     path.push_back({offset, *n, i});
     offset = n->children[i];
   }
-  throw Corrupt("tree deeper than 32 levels (a cycle of child pointers)");
+  tooDeep();
 }
 
 bool Tree::fits(const Node& node) const {
@@ -383,7 +383,7 @@ void Tree::afterRemove(std::vector<Step>& path) {
         }
         child = c.children[0];
       }
-      throw Corrupt("tree deeper than 32 levels (a cycle of child pointers)");
+      tooDeep();
     }
     Step& parent = path[level - 1];
     const size_t c = parent.child;
