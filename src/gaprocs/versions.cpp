@@ -1,7 +1,6 @@
 // getFMT, getOKF, the start-up version check and whatVer.
 #include "gaprocs/versions.h"
 
-#include <cctype>
 #include <cmath>
 #include <optional>
 
@@ -11,11 +10,6 @@ namespace gaprocs {
 namespace {
 
 using xbase::Value;
-
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 std::string trim(const std::string& s) {
   const auto b = s.find_first_not_of(' ');
@@ -48,7 +42,8 @@ double proglogNumber(runtime::Runtime& rt, const std::string& prgnam, const std:
   log.setOrder("progname");
   // The key at the field's width, so that "GA62" never lands on "GA628".
   std::string key = prgnam;
-  const int width = log.fieldIndex("progname") >= 0 ? log.fields()[log.fieldIndex("progname")].width : 8;
+  const int nameField = log.fieldIndex("progname");
+  const int width = nameField >= 0 ? log.fields()[nameField].width : 8;
   if (static_cast<int>(key.size()) < width) key.resize(width, ' ');
   const double result = log.seek(Value(key)) ? log.getNumber(field) : 0;
   if (wasOpen) {
@@ -58,13 +53,6 @@ double proglogNumber(runtime::Runtime& rt, const std::string& prgnam, const std:
   }
   if (previous && s.used(*previous)) s.select(*previous);
   return result;
-}
-
-bool hasField(xbase::WorkArea& area, const std::string& name) {
-  // Field names one by one from the first, compared in upper case.
-  for (const xbase::FieldInfo& f : area.fields())
-    if (upper(f.name) == upper(name)) return true;
-  return false;
 }
 
 std::string wholeNumber(double n) { return std::to_string(static_cast<long long>(std::llround(n))); }
@@ -129,20 +117,20 @@ void whatVer(runtime::Runtime& rt, const std::string& parmpa) {
 
   v.set("sysissue", parametr.get("sysissue"));
   [&] {
-    if (!hasField(plants, "SUBSPECIES")) {
+    if (!plants.hasField("SUBSPECIES")) {
       v.set("dbversion", Value(0));
       return;
     }
-    if (!hasField(dbflog, "V3DBFNAME")) return;
+    if (!dbflog.hasField("V3DBFNAME")) return;
     v.set("dbversion", Value(3));
-    if (!hasField(dbflog, "UGSKIP")) return;
+    if (!dbflog.hasField("UGSKIP")) return;
     v.set("dbversion", Value(4));
     if (!v.exists("stpath")) return;
     dbflog.goTop();
     const std::string firstTag = dbflog.eof() ? std::string() : trim(dbflog.getString("tagname"));
     if (!schema::tableExists(dir, "sebits")) return;
     if (firstTag == "5") v.set("dbversion", Value(5));
-    if (firstTag == "6" && hasField(parametr, "USERFONT")) v.set("dbversion", Value(6));
+    if (firstTag == "6" && parametr.hasField("USERFONT")) v.set("dbversion", Value(6));
   }();
   whatVerCLOSE(rt);
 }
