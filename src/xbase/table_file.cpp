@@ -356,8 +356,7 @@ uint32_t TableFile::recordCount() {
 }
 
 std::string TableFile::readRecord(uint32_t recno) {
-  if (recno == 0 || recno > lastCount_) recordCount();
-  if (recno == 0 || recno > lastCount_)
+  if (!hasRecord(recno))
     throw Error(kRecordOutOfRange, "Record " + std::to_string(recno) + " is out of range in " + name_);
   std::string record(header_.recordLength, ' ');
   uint64_t at = header_.headerLength + uint64_t(recno - 1) * header_.recordLength;

@@ -124,7 +124,7 @@ class TableFile {
   void dropReadAhead();
   // Whether recno lies in 1..count; the header is re-read only when recno
   // passes the count last seen.
-  bool hasRecord(uint32_t recno) { return (recno != 0 && recno <= lastCount_) || (recno != 0 && recno <= recordCount()); }
+  bool hasRecord(uint32_t recno) { return recno != 0 && (recno <= lastCount_ || recno <= recordCount()); }
   uint64_t writeGeneration() const { return writeGeneration_; }
   // Reads records first..recordCount() in large chunks, in order, calling fn for
   // each until it returns false: for dumps, checks, index builds and benchmarks.
