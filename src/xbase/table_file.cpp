@@ -498,18 +498,17 @@ uint64_t TableFile::recordLockOffset(uint32_t recno) const {
   return dbf::kOldLockBase + header_.headerLength + uint64_t(recno - 1) * header_.recordLength;
 }
 
-void TableFile::lockHeader() {
-  uint64_t at = headerLockOffset();
+bool TableFile::takeLock(uint64_t at) {
   int& held = locks_[at];
   if (held == 0 && !exclusive_ && !dbf_->lockWithRetry(at, 1, true)) {
     locks_.erase(at);
-    throw Error(kFileInUseByAnother, "File " + name_ + " is in use by another user (its header is locked)");
+    return false;
   }
   ++held;
+  return true;
 }
 
-void TableFile::unlockHeader() {
-  uint64_t at = headerLockOffset();
+void TableFile::releaseLock(uint64_t at) {
   auto it = locks_.find(at);
   if (it == locks_.end()) return;
   if (--it->second == 0) {
@@ -517,27 +516,21 @@ void TableFile::unlockHeader() {
     locks_.erase(it);
   }
 }
+
+void TableFile::lockHeader() {
+  if (!takeLock(headerLockOffset()))
+    throw Error(kFileInUseByAnother, "File " + name_ + " is in use by another user (its header is locked)");
+}
+
+void TableFile::unlockHeader() { releaseLock(headerLockOffset()); }
 
 void TableFile::lockRecord(uint32_t recno) {
-  uint64_t at = recordLockOffset(recno);
-  int& held = locks_[at];
-  if (held == 0 && !exclusive_ && !dbf_->lockWithRetry(at, 1, true)) {
-    locks_.erase(at);
+  if (!takeLock(recordLockOffset(recno)))
     throw Error(kRecordInUseByAnother,
                 "Record " + std::to_string(recno) + " of " + name_ + " is in use by another user");
-  }
-  ++held;
 }
 
-void TableFile::unlockRecord(uint32_t recno) {
-  uint64_t at = recordLockOffset(recno);
-  auto it = locks_.find(at);
-  if (it == locks_.end()) return;
-  if (--it->second == 0) {
-    if (!exclusive_) dbf_->unlock(at, 1);
-    locks_.erase(it);
-  }
-}
+void TableFile::unlockRecord(uint32_t recno) { releaseLock(recordLockOffset(recno)); }
 
 bool TableFile::recordLockHeld(uint32_t recno) const { return locks_.count(recordLockOffset(recno)) > 0; }
 

@@ -248,6 +248,10 @@ class TableFile {
   void warn(const std::string& text, bool aboutCount = false);
   std::vector<std::unique_ptr<TableTag>> tags_;
   std::map<uint64_t, int> locks_;  // lock offset -> hold count
+  // A counted take of the one-byte lock at `at` (false when another holder keeps
+  // it) and its release; an exclusive open takes no byte locks.
+  bool takeLock(uint64_t at);
+  void releaseLock(uint64_t at);
   void wrote();  // a write through this file set: drops the read-ahead
   std::string_view fillReadAhead(uint32_t recno);
   std::string ahead_;           // read-ahead records aheadFirst_ .. aheadFirst_ + aheadCount_ - 1
