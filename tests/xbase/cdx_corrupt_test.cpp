@@ -2,9 +2,7 @@
 // followed outside the file; and the node parser refuses malformed pages on its own.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <random>
 
 #include "cdx_testing.h"
@@ -14,16 +12,7 @@ namespace xbase {
 namespace {
 
 constexpr int kKeyLength = 100;  // four entries per interior node: a deep tree from few keys
-
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void writeAll(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), long(bytes.size()));
-}
+constexpr const char* kFile = "damaged.cdx";
 
 // Pages of the tag "PLANTS": its header, its root (interior) and its first two leaves.
 struct Pages {
@@ -64,7 +53,7 @@ std::vector<IndexEntry> plantEntries() {
 }
 
 std::string makeFile(const testsupport::TempDir& dir) {
-  const std::string path = dir.file("damaged.cdx");
+  const std::string path = dir.file(kFile);
   auto index = CdxIndex::create(path);
   index->addTag({"PLANTS", "name", "", false, false}, {KeyType::Character, kKeyLength, false}, plantEntries());
   index->addTag({"OTHER", "name", "", false, false}, {KeyType::Character, 10, false}, {{"SOUND     ", 1}});
@@ -123,13 +112,13 @@ const Damage kDamages[] = {
 TEST(CdxCorrupt, EveryDamageIsError114NamingTheTag) {
   testsupport::TempDir dir;
   const std::string path = makeFile(dir);
-  const std::string good = readAll(path);
+  const std::string good = dir.read(kFile);
   const Pages pages = pagesOf(good);
   for (const auto& d : kDamages) {
     SCOPED_TRACE(d.name);
     std::string bytes = good;
     d.apply(bytes, pages);
-    writeAll(path, bytes);
+    dir.write(kFile, bytes);
     auto index = CdxIndex::open(path, false, resolver());
     OrderStore* tag = index->tag("PLANTS");
     ASSERT_NE(tag, nullptr);
@@ -154,14 +143,14 @@ TEST(CdxCorrupt, EveryDamageIsError114NamingTheTag) {
     EXPECT_EQ(cdxtest::walk(*index->tag("PLANTS")), plantEntries());
     EXPECT_EQ(&mended, index->tag("PLANTS"));
   }
-  writeAll(path, good);
+  dir.write(kFile, good);
   EXPECT_TRUE(CdxIndex::open(path, true, resolver())->check().empty());
 }
 
 TEST(CdxCorrupt, CheckFindsWhatNavigationDoesNotNeed) {
   testsupport::TempDir dir;
   const std::string path = makeFile(dir);
-  const std::string good = readAll(path);
+  const std::string good = dir.read(kFile);
   const Pages pages = pagesOf(good);
   const std::pair<const char*, std::function<void(std::string&)>> cases[] = {
       {"free bytes", [&](std::string& b) { put16(b, pages.leaf1 + 12, 3); }},
@@ -177,7 +166,7 @@ TEST(CdxCorrupt, CheckFindsWhatNavigationDoesNotNeed) {
     SCOPED_TRACE(part);
     std::string bytes = good;
     apply(bytes);
-    writeAll(path, bytes);
+    dir.write(kFile, bytes);
     const auto problems = CdxIndex::open(path, true, resolver())->check();
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0].rfind("tag PLANTS: ", 0), 0u) << problems[0];
@@ -188,7 +177,7 @@ TEST(CdxCorrupt, CheckFindsWhatNavigationDoesNotNeed) {
 TEST(CdxCorrupt, ABrokenDirectoryOrHeaderFailsTheOpen) {
   testsupport::TempDir dir;
   const std::string path = makeFile(dir);
-  const std::string good = readAll(path);
+  const std::string good = dir.read(kFile);
   const Pages pages = pagesOf(good);
   const std::pair<const char*, std::function<void(std::string&)>> cases[] = {
       {"tag PLANTS", [&](std::string& b) { put16(b, pages.header + 12, 0); }},        // key length 0
@@ -201,12 +190,12 @@ TEST(CdxCorrupt, ABrokenDirectoryOrHeaderFailsTheOpen) {
   for (const auto& [part, apply] : cases) {
     std::string bytes = good;
     apply(bytes);
-    writeAll(path, bytes);
+    dir.write(kFile, bytes);
     cdxtest::expectError(kIndexMismatch, part, [&] { CdxIndex::open(path, true, resolver()); });
   }
   cdxtest::expectError(kStructuralCdxNotFound, "missing.cdx",
                        [&] { CdxIndex::open(dir.file("missing.cdx"), true, {}); });
-  writeAll(path, good);
+  dir.write(kFile, good);
   cdxtest::expectError(kFileExists, "damaged.cdx", [&] { CdxIndex::create(path); });
 }
 
