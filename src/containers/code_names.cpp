@@ -1,6 +1,8 @@
 // Cached code-to-name lookups by seek; see code_names.h.
 #include "containers/code_names.h"
 
+#include <cstdio>
+
 #include "schema/tables.h"
 #include "xbase/text_case.h"
 
@@ -62,6 +64,12 @@ std::string gardenerName(const xbase::WorkArea& area) {
 
 xbase::Date dateOf(const xbase::Value& value) {
   return value.type() == xbase::ValueType::Date ? value.date() : xbase::Date{};
+}
+
+std::string str10(long long n) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%10lld", n);
+  return buffer;
 }
 
 std::string padTo(std::string text, size_t width) {

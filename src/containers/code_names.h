@@ -85,6 +85,8 @@ class CodeNames {
 std::string gardenerName(const xbase::WorkArea& area);
 // A date field's value; the empty date for anything else (.NULL.).
 xbase::Date dateOf(const xbase::Value& value);
+// STR(n,10): a 10-character right-aligned whole number, as the index keys hold it.
+std::string str10(long long n);
 // Pads or cuts `text` to `width` characters (the stored form of a C field).
 std::string padTo(std::string text, size_t width);
 // The stored width of a character field of `area`; `fallback` when absent.

@@ -2,7 +2,6 @@
 #include "containers/history.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 #include "containers/code_names.h"
@@ -34,13 +33,6 @@ class RelationOff {
  private:
   xbase::WorkArea& area_;
 };
-
-// STR(n,10): a 10-character right-aligned whole number.
-std::string str10(long long n) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%10lld", n);
-  return buffer;
-}
 
 }  // namespace
 

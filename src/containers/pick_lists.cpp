@@ -148,13 +148,14 @@ bool isNoneRow(const runtime::Array& list, int row) {
 int countOfType(runtime::Runtime& rt, long long potTypeNo) {
   xbase::Session& data = rt.data();
   DeletedSetting hidden(data, true);
+  data.exact = false;   // the type's part of the key finds its first container
   xbase::WorkArea& pots = data.area("pots");
   AreaPlace place(pots);
-  pots.setOrder("");
-  int fType = pots.fieldIndex("potTypeNo");
+  pots.setOrder("PTYPXPCD");   // STR(potTypeNo,10)+STR(potcd,10)
+  const int fType = pots.fieldIndex("potTypeNo");
   int n = 0;
-  for (pots.goTop(); !pots.eof(); pots.skip())
-    if (whole(pots.get(fType).asNumber()) == potTypeNo) ++n;
+  if (pots.seek(xbase::Value(str10(potTypeNo))))
+    for (; !pots.eof() && whole(pots.get(fType).asNumber()) == potTypeNo; pots.skip()) ++n;
   return n;
 }
 
