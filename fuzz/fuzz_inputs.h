@@ -34,6 +34,10 @@ inline void putLe(std::string& s, size_t at, uint32_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) s[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 
+inline void putBe32(std::string& s, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>((v >> (8 * (3 - i))) & 0xFF);
+}
+
 struct RawFieldDef {
   const char* name;
   char type;
@@ -96,15 +100,13 @@ inline std::string rawMemo(const std::vector<std::string>& memos, std::vector<ui
     std::string b(8, '\0');
     b[3] = 1;
     uint32_t n = static_cast<uint32_t>(m.size());
-    b[4] = static_cast<char>(n >> 24); b[5] = static_cast<char>(n >> 16);
-    b[6] = static_cast<char>(n >> 8); b[7] = static_cast<char>(n);
+    putBe32(b, 4, n);
     b += m;
     b.resize((b.size() + 63) / 64 * 64, '\0');
     s += b;
     next += static_cast<uint32_t>(b.size() / 64);
   }
-  s[0] = static_cast<char>(next >> 24); s[1] = static_cast<char>(next >> 16);
-  s[2] = static_cast<char>(next >> 8); s[3] = static_cast<char>(next);
+  putBe32(s, 0, next);
   s[7] = 64;
   return s;
 }
