@@ -2,27 +2,18 @@
 #include "xbase_cli/dbf_header.h"
 
 #include <algorithm>
-#include <cctype>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
 #include "xbase/dbf_format.h"
+#include "xbase/file_names.h"
 
 namespace fs = std::filesystem;
 namespace dbf = xbase::dbf;
 
 namespace xbase_cli {
-namespace {
-
-std::string lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
-}  // namespace
-
 bool RawHeader::hasMemoFields() const {
   return std::any_of(fields.begin(), fields.end(),
                      [](const RawField& f) { return f.type == 'M' || f.type == 'G' || f.type == 'P' || f.type == 'W'; });
@@ -94,24 +85,16 @@ std::string resolveTablePath(const std::string& path) {
   if (fs::is_regular_file(path, ec)) return path;
   fs::path p(path);
   if (p.extension().empty()) {
-    std::string found = findCompanion(path + ".dbf", {".dbf"});
+    std::string found = xbase::findFileIgnoringCase(path + ".dbf");
     if (!found.empty()) return found;
   }
   return path;
 }
 
 std::string findCompanion(const std::string& tablePath, const std::vector<std::string>& extensions) {
-  fs::path p(tablePath);
-  fs::path dir = p.parent_path().empty() ? fs::path(".") : p.parent_path();
-  std::string stem = lower(p.stem().string());
-  std::error_code ec;
   for (const auto& ext : extensions) {
-    std::string want = stem + lower(ext);
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-      if (lower(it->path().filename().string()) == want && it->is_regular_file(ec)) {
-        return p.parent_path().empty() ? it->path().filename().string() : it->path().string();
-      }
-    }
+    std::string found = xbase::findFileIgnoringCase(fs::path(tablePath).replace_extension(ext).string());
+    if (!found.empty()) return found;
   }
   return {};
 }
