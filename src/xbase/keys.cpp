@@ -13,9 +13,10 @@ namespace {
 
 constexpr double kSecondsPerDay = 86400.0;
 
-std::string bigEndian64(uint64_t bits) {
-  std::string out(8, '\0');
-  for (int i = 7; i >= 0; --i) {
+// The low `count` bytes of bits, most significant first.
+std::string bigEndian(uint64_t bits, int count) {
+  std::string out(static_cast<size_t>(count), '\0');
+  for (int i = count - 1; i >= 0; --i) {
     out[i] = static_cast<char>(bits & 0xFF);
     bits >>= 8;
   }
@@ -35,7 +36,7 @@ std::string encodeDouble(double value) {
   if (value == 0) value = 0.0;  // -0.0 sorts with +0.0
   uint64_t bits = std::bit_cast<uint64_t>(value);
   bits = (bits & 0x8000000000000000ULL) ? ~bits : (bits | 0x8000000000000000ULL);
-  return bigEndian64(bits);
+  return bigEndian(bits, 8);
 }
 
 double decodeDouble(const std::string& key, size_t offset) {
@@ -48,10 +49,7 @@ std::string encodeInt32(double value) {
   if (!std::isfinite(value) || value < -2147483648.0 || value > 2147483647.0)
     throw Error(kInvalidArgument, "An integer key cannot hold the value " + std::to_string(value));
   const auto n = static_cast<int32_t>(std::llround(value));
-  const uint32_t bits = static_cast<uint32_t>(n) ^ 0x80000000U;
-  std::string out(4, '\0');
-  for (int i = 0; i < 4; ++i) out[i] = static_cast<char>(bits >> (24 - 8 * i));
-  return out;
+  return bigEndian(static_cast<uint32_t>(n) ^ 0x80000000U, 4);
 }
 
 double dateTimeNumber(const DateTime& t) {
@@ -109,7 +107,7 @@ std::string encodeBody(const Value& value, const KeyFormat& format, int length) 
   return {};
 }
 
-std::string withNull(const Value& value, const KeyFormat& format, std::string body) {
+std::string withNull(const KeyFormat& format, std::string body) {
   if (!format.nullable) return body;
   return std::string(1, '\x80') + body;
 }
@@ -121,7 +119,7 @@ std::string encodeKey(const Value& value, const KeyFormat& format) {
     if (format.nullable) return std::string(static_cast<size_t>(format.length), '\0');
     throw Error(kDataTypeMismatch, "A null value cannot be a key of a tag that does not allow nulls");
   }
-  return withNull(value, format, encodeBody(value, format, bodyLength(format)));
+  return withNull(format, encodeBody(value, format, bodyLength(format)));
 }
 
 std::string encodeSeekKey(const Value& value, const KeyFormat& format, bool exact) {
@@ -129,7 +127,7 @@ std::string encodeSeekKey(const Value& value, const KeyFormat& format, bool exac
   if (value.type() != ValueType::Character) wrongType(value, "character");
   std::string s = value.character();
   if (s.size() > static_cast<size_t>(bodyLength(format))) s.resize(bodyLength(format));
-  return withNull(value, format, std::move(s));
+  return withNull(format, std::move(s));
 }
 
 Value decodeKey(const std::string& key, const KeyFormat& format) {
