@@ -9,6 +9,7 @@
 #include <set>
 
 #include "xbase/error.h"
+#include "xbase/file_names.h"
 #include "xbase_cli/cli_internal.h"
 #include "xbase_cli/csv.h"
 #include "xbase_cli/field_text.h"
@@ -94,9 +95,7 @@ int cmdCreate(const Arguments& a, std::ostream& out, std::ostream& err) {
   std::set<std::string> names;
   for (size_t i = 1; i < a.positional.size(); ++i) {
     spec.fields.push_back(parseFieldArgument(a.positional[i], cp));
-    std::string upper = spec.fields.back().name;
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (!names.insert(upper).second) throw UsageError("field " + a.positional[i] + " is named twice");
+    if (!names.insert(xbase::upperAscii(spec.fields.back().name)).second) throw UsageError("field " + a.positional[i] + " is named twice");
   }
   xbase::Session session;
   xbase::WorkArea& area = session.create(a.positional[0], spec);
