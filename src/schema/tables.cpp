@@ -10,6 +10,7 @@
 
 #include "schema/layout_dsl.h"
 #include "xbase/error.h"
+#include "xbase/file_names.h"
 #include "xbase/session.h"
 
 namespace schema {
@@ -83,13 +84,9 @@ const std::vector<const TableDef*>& tablesOf(Folder folder) {
 std::string fileName(std::string_view table) { return lower(table) + ".dbf"; }
 
 std::string tablePath(const std::string& dir, std::string_view table) {
-  const std::string wanted = fileName(table);
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.empty() ? "." : dir, ec)) {
-    const std::string name = entry.path().filename().string();
-    if (lower(name) == wanted && entry.is_regular_file(ec)) return withSeparator(dir) + name;
-  }
-  return withSeparator(dir) + wanted;
+  const std::string path = withSeparator(dir) + fileName(table);
+  const std::string found = xbase::findFileIgnoringCase(path);
+  return found.empty() ? path : found;
 }
 
 bool tableExists(const std::string& dir, std::string_view table) {
