@@ -46,9 +46,9 @@ std::string withSeparator(const std::string& dir) {
 }  // namespace
 
 const TableDef* findTable(std::string_view name) {
-  const std::string wanted = lower(name);
+  const std::string wanted(name);
   for (const TableDef& def : all())
-    if (lower(def.name) == wanted) return &def;
+    if (xbase::equalsIgnoringCase(def.name, wanted)) return &def;
   return nullptr;
 }
 
