@@ -38,8 +38,9 @@ std::string describeError(const xbase::Error& e) {
 
 void checkStructure(const RawHeader& h, Problems& p) {
   int sum = 1;
-  size_t expectedHeader = 32 + 32 * h.fields.size() + 1;
-  if (h.version == 0x30 || h.version == 0x31 || h.version == 0x32) expectedHeader += 263;
+  namespace dbf = xbase::dbf;
+  size_t expectedHeader = dbf::kHeaderSize + dbf::kDescriptorSize * h.fields.size() + 1;
+  if (dbf::isVfp(h.version)) expectedHeader += dbf::kBacklinkSize;
   for (const auto& f : h.fields) sum += f.length;
   if (!h.terminatorFound) p.add("the field descriptors have no 0x0D terminator before the header length");
   if (h.fields.empty()) p.add("the table has no fields");
@@ -298,7 +299,7 @@ int cmdCheck(const Arguments& a, std::ostream& out, std::ostream& err) {
       p.add("the table does not open: " + describeError(e));
     }
   }
-  if ((h.tableFlags & 0x01) && !tags.empty()) {
+  if ((h.tableFlags & xbase::dbf::kFlagCdx) && !tags.empty()) {
     std::string cdx = findCompanion(path, {".cdx"});
     if (cdx.empty()) p.add("the structural index file is missing");
     else checkIndex(cdx, tags, p);

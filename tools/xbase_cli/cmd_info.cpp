@@ -2,6 +2,7 @@
 // index files and the tags with their expressions.
 #include <cstdio>
 
+#include "xbase/dbf_format.h"
 #include "xbase/error.h"
 #include "xbase/table_file.h"
 #include "xbase_cli/cli_internal.h"
@@ -18,9 +19,9 @@ std::string hex2(unsigned v) {
 
 std::string tableFlags(uint8_t f) {
   std::string s = hex2(f);
-  if (f & 0x01) s += " structural-index";
-  if (f & 0x02) s += " memo";
-  if (f & 0x04) s += " database";
+  if (f & xbase::dbf::kFlagCdx) s += " structural-index";
+  if (f & xbase::dbf::kFlagMemo) s += " memo";
+  if (f & xbase::dbf::kFlagDbc) s += " database";
   return s;
 }
 
@@ -60,9 +61,9 @@ int cmdInfo(const Arguments& a, std::ostream& out, std::ostream& err) {
     out << line << (f.nullable ? "  null" : "") << (f.binary ? "  binary" : "") << "\n";
   }
   for (const auto& f : h.fields)
-    if (f.flags & 0x01) out << "  (system field " << f.name << ", " << f.length << " bytes)\n";
+    if (f.flags & xbase::dbf::kFieldSystem) out << "  (system field " << f.name << ", " << f.length << " bytes)\n";
 
-  if (h.hasMemoFields() || (h.tableFlags & 0x02)) {
+  if (h.hasMemoFields() || (h.tableFlags & xbase::dbf::kFlagMemo)) {
     bool dbt = h.version == 0x83;
     std::string memo = findCompanion(path, dbt ? std::vector<std::string>{".dbt"} : std::vector<std::string>{".fpt"});
     if (memo.empty()) {
@@ -73,7 +74,7 @@ int cmdInfo(const Arguments& a, std::ostream& out, std::ostream& err) {
           << ", " << m.fileSize << " bytes)\n";
     }
   }
-  if (h.tableFlags & 0x01) {
+  if (h.tableFlags & xbase::dbf::kFlagCdx) {
     std::string cdx = findCompanion(path, {".cdx"});
     out << "Index file:     " << (cdx.empty() ? "missing" : cdx) << "\n";
   }
