@@ -31,10 +31,6 @@ struct Data {
   std::vector<std::string> probes; // kSeeks keys to look up
 };
 
-void putLe(char* p, uint32_t v, int n) {
-  for (int i = 0; i < n; ++i) p[i] = static_cast<char>(v >> (8 * i));
-}
-
 std::string dateText(long i) {
   char b[9];
   std::snprintf(b, sizeof b, "%04ld%02ld%02ld", 1990 + i % 35, 1 + i % 12, 1 + i % 28);
@@ -57,27 +53,11 @@ Data makeData() {
   for (long i = 0; i < kSeeks; ++i) d.probes.push_back(d.keys[static_cast<size_t>(pick(rng))]);
   if (std::filesystem::exists(d.dbf)) return d;  // kept from an earlier run (same seed)
 
-  const int recordLength = 1 + 10 + 10 + 8, headerLength = 32 + 32 * 3 + 1 + 263;
-  std::string header(headerLength, '\0');
-  header[0] = 0x30; header[1] = 26; header[2] = 12; header[3] = 20;
-  putLe(&header[4], static_cast<uint32_t>(n), 4);
-  putLe(&header[8], headerLength, 2);
-  putLe(&header[10], recordLength, 2);
-  header[29] = 0x03;
-  struct Field { const char* name; char type; int len; };
-  const Field fields[] = {{"KEY", 'C', 10}, {"NUM", 'N', 10}, {"DT", 'D', 8}};
-  int offset = 1;
-  for (int i = 0; i < 3; ++i) {
-    char* f = &header[32 + 32 * i];
-    std::memcpy(f, fields[i].name, std::strlen(fields[i].name));
-    f[11] = fields[i].type;
-    putLe(f + 12, offset, 4);
-    f[16] = static_cast<char>(fields[i].len);
-    offset += fields[i].len;
-  }
-  header[32 + 32 * 3] = 0x0D;
+  const int recordLength = 1 + 10 + 10 + 8;
+  const std::string header =
+      benchratios::dbfHeader({{"KEY", 'C', 10, 0}, {"NUM", 'N', 10, 0}, {"DT", 'D', 8, 0}}, static_cast<uint32_t>(n), 0);
   std::ofstream out(d.dbf, std::ios::binary | std::ios::trunc);
-  out.write(header.data(), headerLength);
+  out.write(header.data(), static_cast<std::streamsize>(header.size()));
   std::string rec(recordLength, ' ');
   for (long i = 0; i < n; ++i) {
     char num[11];

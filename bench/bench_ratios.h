@@ -2,8 +2,9 @@
 // time per iteration and, after the run, prints how each measured case
 // compares with the baselines measured in the same run; a helper that times a
 // baseline and a case in the same iteration and reports their ratio as
-// counters; and a helper that times an external program (the peers, the
-// xbase tool) with its output thrown away.
+// counters; a helper that times an external program (the peers, the
+// xbase tool) with its output thrown away; and the table header the
+// generated fixtures start with.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -100,6 +102,43 @@ inline std::string workDir(const char* name) {
 inline long recordCount(long fallback) {
   const char* n = std::getenv("BENCH_RECORDS");
   return n ? std::atol(n) : fallback;
+}
+
+struct DbfField {
+  const char* name;
+  char type;
+  int length, decimals;
+};
+
+// The header of a 0x30 table of `records` records with these fields, written
+// byte by byte so that the fixtures do not depend on the writer under test.
+// `tableFlags` is byte 28 (0x02: the table has a memo file).
+inline std::string dbfHeader(const std::vector<DbfField>& fields, uint32_t records, char tableFlags) {
+  const auto putLe = [](char* p, uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) p[i] = static_cast<char>(v >> (8 * i));
+  };
+  uint32_t recordLength = 1;
+  for (const auto& f : fields) recordLength += static_cast<uint32_t>(f.length);
+  const size_t headerLength = 32 + 32 * fields.size() + 1 + 263;
+  std::string header(headerLength, '\0');
+  header[0] = 0x30; header[1] = 26; header[2] = 12; header[3] = 20;
+  putLe(&header[4], records, 4);
+  putLe(&header[8], static_cast<uint32_t>(headerLength), 2);
+  putLe(&header[10], recordLength, 2);
+  header[28] = tableFlags;
+  header[29] = 0x03;
+  uint32_t offset = 1;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    char* d = &header[32 + 32 * i];
+    std::memcpy(d, fields[i].name, std::strlen(fields[i].name));
+    d[11] = fields[i].type;
+    putLe(d + 12, offset, 4);
+    d[16] = static_cast<char>(fields[i].length);
+    d[17] = static_cast<char>(fields[i].decimals);
+    offset += static_cast<uint32_t>(fields[i].length);
+  }
+  header[32 + 32 * fields.size()] = 0x0D;
+  return header;
 }
 
 }  // namespace benchratios

@@ -45,29 +45,12 @@ Files makeFiles() {
     std::memcpy(&n, h + 4, 4);
     if (n == static_cast<uint32_t>(f.records)) return f;
   }
-  struct Field { const char* name; char type; int len, dec; };
-  const Field fields[] = {{"CODE", 'N', 8, 0}, {"NAME", 'C', 30, 0}, {"BORN", 'D', 8, 0}, {"QTY", 'N', 10, 2}, {"NOTES", 'M', 4, 0}};
-  const int nf = 5, recordLength = 61, headerLength = 32 + 32 * nf + 1 + 263;
-  std::string header(headerLength, '\0');
-  header[0] = 0x30; header[1] = 26; header[2] = 12; header[3] = 20;
-  putLe(&header[4], static_cast<uint32_t>(f.records), 4);
-  putLe(&header[8], headerLength, 2);
-  putLe(&header[10], recordLength, 2);
-  header[28] = 0x02;
-  header[29] = 0x03;
-  int offset = 1;
-  for (int i = 0; i < nf; ++i) {
-    char* d = &header[32 + 32 * i];
-    std::memcpy(d, fields[i].name, std::strlen(fields[i].name));
-    d[11] = fields[i].type;
-    putLe(d + 12, offset, 4);
-    d[16] = static_cast<char>(fields[i].len);
-    d[17] = static_cast<char>(fields[i].dec);
-    offset += fields[i].len;
-  }
-  header[32 + 32 * nf] = 0x0D;
+  const int recordLength = 61;
+  const std::string header = benchratios::dbfHeader(
+      {{"CODE", 'N', 8, 0}, {"NAME", 'C', 30, 0}, {"BORN", 'D', 8, 0}, {"QTY", 'N', 10, 2}, {"NOTES", 'M', 4, 0}},
+      static_cast<uint32_t>(f.records), 0x02);
   std::ofstream dbf(f.dbf, std::ios::binary | std::ios::trunc), fpt(f.fpt, std::ios::binary | std::ios::trunc);
-  dbf.write(header.data(), headerLength);
+  dbf.write(header.data(), static_cast<std::streamsize>(header.size()));
   std::string memoHeader(512, '\0');
   uint32_t next = 8 + static_cast<uint32_t>(f.records);
   memoHeader[0] = static_cast<char>(next >> 24); memoHeader[1] = static_cast<char>(next >> 16);
