@@ -210,25 +210,14 @@ void GA628S02::buildControls() {
   side->addWidget(print_);
   side->addStretch(1);
 
-  auto* actions = new QHBoxLayout;
-  add_ = button(this, "ADD", "Add");
-  change_ = button(this, "CHANGE", "Save Changes");
-  delete_ = button(this, "DELETE", "Delete");
-  auto* close = button(this, "cmdClose", "Close");
-  for (QAbstractButton* b : {add_, change_, delete_}) actions->addWidget(b);
-  actions->addStretch(1);
-  actions->addWidget(close);
-  top->addLayout(actions);
+  const EditButtons edits =
+      addEditButtons(*top, "Save Changes", [this] { onAdd(); }, [this] { onChange(); }, [this] { onDelete(); });
+  add_ = edits.add;
+  change_ = edits.change;
+  delete_ = edits.remove;
 
-  auto on = [this](QAbstractButton* b, void (GA628S02::*handler)()) {
-    connect(b, &QAbstractButton::clicked, this, [this, handler] { guarded([&] { (this->*handler)(); }); });
-  };
-  on(add_, &GA628S02::onAdd);
-  on(change_, &GA628S02::onChange);
-  on(delete_, &GA628S02::onDelete);
   connect(nopCalc_, &QAbstractButton::clicked, this, [this] { guarded([&] { calculate(); }); });
-  on(print_, &GA628S02::onPrint);
-  connect(close, &QPushButton::clicked, this, [this] { this->close(); });
+  connect(print_, &QAbstractButton::clicked, this, [this] { guarded([&] { onPrint(); }); });
   connect(clearMats, &QPushButton::clicked, this, [this] { matList_->setCurrentIndex(-1); });
   connect(clearOrigs, &QPushButton::clicked, this, [this] { origList_->setCurrentIndex(-1); });
   connect(clearDate, &QPushButton::clicked, this, [this] { buyDt_->clear(); });

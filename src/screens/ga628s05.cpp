@@ -68,23 +68,11 @@ void GA628S05::buildControls() {
   frameLayout->addStretch(1);
   top->addWidget(frame);
 
-  auto* actions = new QHBoxLayout;
-  add_ = button(this, "ADD", "Add");
-  change_ = button(this, "CHANGE", "Change");
-  delete_ = button(this, "DELETE", "Delete");
-  auto* close = button(this, "cmdClose", "Close");
-  for (QAbstractButton* b : {add_, change_, delete_}) actions->addWidget(b);
-  actions->addStretch(1);
-  actions->addWidget(close);
-  top->addLayout(actions);
-
-  auto on = [this](QAbstractButton* b, void (GA628S05::*handler)()) {
-    connect(b, &QAbstractButton::clicked, this, [this, handler] { guarded([&] { (this->*handler)(); }); });
-  };
-  on(add_, &GA628S05::onAdd);
-  on(change_, &GA628S05::onChange);
-  on(delete_, &GA628S05::onDelete);
-  connect(close, &QPushButton::clicked, this, [this] { this->close(); });
+  const EditButtons edits =
+      addEditButtons(*top, "Change", [this] { onAdd(); }, [this] { onChange(); }, [this] { onDelete(); });
+  add_ = edits.add;
+  change_ = edits.change;
+  delete_ = edits.remove;
 }
 
 bool GA628S05::start() { return rt().traps().guard([&] { init(); }); }

@@ -10,6 +10,7 @@
 
 #include "runtime/error_traps.h"
 #include "runtime/screen_runner.h"
+#include "screens/controls.h"
 
 namespace screens {
 namespace {
@@ -51,6 +52,26 @@ ScreenFrame::ScreenFrame(runtime::Runtime& rt, const QString& formName, Parts pa
 
 bool ScreenFrame::guarded(const std::function<void()>& body, std::source_location where) {
   return rt_.traps().guard(body, where);
+}
+
+ScreenFrame::EditButtons ScreenFrame::addEditButtons(QBoxLayout& into, const char* changeText,
+                                                     std::function<void()> onAdd, std::function<void()> onChange,
+                                                     std::function<void()> onDelete, std::source_location where) {
+  auto* row = new QHBoxLayout;
+  const EditButtons b{button(this, "ADD", "Add"), button(this, "CHANGE", changeText),
+                      button(this, "DELETE", "Delete")};
+  auto* close = button(this, "cmdClose", "Close");
+  const std::pair<QAbstractButton*, std::function<void()>> handlers[] = {
+      {b.add, std::move(onAdd)}, {b.change, std::move(onChange)}, {b.remove, std::move(onDelete)}};
+  for (const auto& [widget, handler] : handlers) {
+    row->addWidget(widget);
+    connect(widget, &QAbstractButton::clicked, this, [this, handler, where] { guarded(handler, where); });
+  }
+  row->addStretch(1);
+  row->addWidget(close);
+  connect(close, &QAbstractButton::clicked, this, [this] { this->close(); });
+  into.addLayout(row);
+  return b;
 }
 
 ScreenFrame::~ScreenFrame() = default;

@@ -19,6 +19,8 @@
 // at its step and does what the frame can already do.
 #pragma once
 
+#include <QAbstractButton>
+#include <QBoxLayout>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -61,6 +63,18 @@ class ScreenFrame : public QWidget {
   // trap hears of an error, with the place of the call); false when the body
   // did not run to its end.
   bool guarded(const std::function<void()>& body, std::source_location where = std::source_location::current());
+
+  // The editing screens' button row, added to `into`: "ADD", "CHANGE" (captioned
+  // `changeText`) and "DELETE" at the left, each running its handler inside
+  // guarded() with the place of this call, and "cmdClose" at the right, which closes the screen.
+  struct EditButtons {
+    QAbstractButton* add;
+    QAbstractButton* change;
+    QAbstractButton* remove;
+  };
+  EditButtons addEditButtons(QBoxLayout& into, const char* changeText, std::function<void()> onAdd,
+                             std::function<void()> onChange, std::function<void()> onDelete,
+                             std::source_location where = std::source_location::current());
 
   // Step 1, the frame's part of Load.
   void frameLoad();
