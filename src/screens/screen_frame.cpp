@@ -96,6 +96,7 @@ int ScreenFrame::runChild(QWidget& child) {
   setProperty("offdoing", true);
   int result = rt_.screens().runModal(child);
   setProperty("offdoing", false);
+  focusBack();
   return result;
 }
 
@@ -120,9 +121,13 @@ void ScreenFrame::frameGotFocus() {
   if (!formLogged()) {
     registerForm();
   } else {
-    cutRegisterBackToThis();
-    removeShade();
+    focusBack();
   }
+}
+
+void ScreenFrame::focusBack() {
+  cutRegisterBackToThis();
+  removeShade();
 }
 
 void ScreenFrame::registerForm() { setProperty("formlogged", true); }

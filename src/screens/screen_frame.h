@@ -54,7 +54,9 @@ class ScreenFrame : public QWidget {
   // The second half of GotFocus: lift the shade.
   void removeShade();
   // Opens `child` modally through the run-time: shade on, `offdoing` set while
-  // it runs; returns the child's result. The shade comes off at the next GotFocus.
+  // it runs; returns the child's result. When the child has returned, the form
+  // takes the return half of GotFocus at once (register cut back, shade off):
+  // a desktop without a window manager never activates the form again.
   int runChild(QWidget& child);
 
  protected:
@@ -82,6 +84,8 @@ class ScreenFrame : public QWidget {
   void frameEndInit();
   // Step 3, GotFocus.
   void frameGotFocus();
+  // The form has the focus back: drop the forms opened from it, lift the shade.
+  void focusBack();
   // Step 5: toggles `altlang` and applies the captions of the language now chosen.
   void switchLanguage();
   // Step 7, Destroy.

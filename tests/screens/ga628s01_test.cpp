@@ -321,6 +321,46 @@ TEST(BrowserFrame, FirstGotFocusRegistersLaterOnesLiftTheShade) {
   EXPECT_FALSE(browser->shadeOn());
 }
 
+// Eats every window activation of the form it watches: a desktop without a
+// window manager (Xvfb) never activates a window again after a child closes.
+class NoActivation : public QObject {
+ public:
+  explicit NoActivation(QWidget& w) { w.installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* e) override { return e->type() == QEvent::WindowActivate; }
+};
+
+// Each child screen of the browser runs under the shade, and the shade is off
+// again as soon as the child has returned, with no window activation at all.
+TEST(BrowserFrame, TheShadeComesOffWhenTheChildReturnsWithoutActivation) {
+  struct Case { const char* button; const char* child; int typeRow; } cases[] = {
+      {"ADDnew", "GA628S02", 0}, {"cmdEDIT", "GA628S02", 0}, {"cmdEditType", "GA628S05", 1},
+      {"cmdAddType", "GA628S05", 0}};
+  for (const Case& c : cases) {
+    BrowserFixture f;
+    f.rt->vars().set("windowshade", xbase::Value(true));
+    f.addType(1, "Trough");
+    f.addPot({.potcd = 1, .potTypeNo = 1, .potde = "Long trough", .qty = 1});
+    auto browser = f.open();
+    NoActivation noActivation(*browser);
+    browser->show();
+    QApplication::processEvents();
+    choose(*browser, "pottypesx", c.typeRow);
+    bool shadedWhileChildRuns = false;
+    f.rt->screens().driveNext(
+        [&](QWidget& child) {
+          shadedWhileChildRuns = browser->shadeOn();
+          click(child, "cmdClose");
+        },
+        c.child);
+    click(*browser, c.button);
+    QApplication::processEvents();
+    EXPECT_TRUE(shadedWhileChildRuns) << c.button;
+    EXPECT_FALSE(browser->shadeOn()) << c.button << ": the shade stays on and eats the clicks";
+    EXPECT_FALSE(browser->offDoing()) << c.button;
+    browser->close();
+  }
+}
+
 TEST(BrowserFrame, OtherLanguageAtStartAppendsTheEditionAndVersion) {
   struct Case { bool altlang; int oflag, eflag; bool switched; } cases[] = {
       {true, 3, 1, true}, {true, 0, 1, false}, {true, 3, 0, false}, {false, 3, 1, false}};
