@@ -13,7 +13,6 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("zoppavarno");
-  QApplication::setApplicationDisplayName("Zoppa Varno");
   QApplication::setQuitOnLastWindowClosed(false);
 
   const host::CommandLine cmd = host::parseCommandLine(app.arguments());
