@@ -1,11 +1,13 @@
 // Small builders for the screens' controls. Every control carries the suite's
 // name as its objectName, by which the caption walk, the scaling rules and the
-// tests find it.
+// tests find it, and a name for screen readers and the accessibility bus: its
+// caption, the label that names it, or the words of its tool tip.
 #pragma once
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace screens {
 
@@ -15,12 +17,37 @@ W* named(W* widget, const char* name) {
   return widget;
 }
 
+// The tool tip says what the control does, and its words are the control's
+// accessible name: for a picture button, or a caption that alone does not
+// tell two controls apart ("Clear", "Edit").
+template <class W>
+W* tipped(W* widget, const char* tip) {
+  widget->setToolTip(tip);
+  widget->setAccessibleName(tip);
+  return widget;
+}
+
 inline QPushButton* button(QWidget* parent, const char* name, const char* text) {
   return named(new QPushButton(text, parent), name);
+}
+inline QPushButton* button(QWidget* parent, const char* name, const char* text, const char* tip) {
+  return tipped(button(parent, name, text), tip);
+}
+
+// A button that shows a picture (set by the caller) instead of a caption.
+inline QToolButton* pictureButton(QWidget* parent, const char* name, const char* tip) {
+  return tipped(named(new QToolButton(parent), name), tip);
 }
 
 inline QLabel* label(QWidget* parent, const char* name, const char* text) {
   return named(new QLabel(text, parent), name);
+}
+// A label that names `field` (its buddy): screen readers read the field by the
+// label's words, in whichever language the captions are.
+inline QLabel* label(QWidget* parent, const char* name, const char* text, QWidget* field) {
+  QLabel* l = label(parent, name, text);
+  l->setBuddy(field);
+  return l;
 }
 
 // A read-only text box that takes no focus (a value the screen shows).

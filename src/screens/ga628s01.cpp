@@ -43,10 +43,8 @@ constexpr const char* kDatabaseTables[] = {"specimen", "gendata", "specdata", "g
                                            "paths",    "gardener", "gnareas"};
 
 QToolButton* arrowButton(QWidget* parent, const char* name, Qt::ArrowType arrow, const char* tip) {
-  auto* b = new QToolButton(parent);
-  b->setObjectName(name);
+  auto* b = pictureButton(parent, name, tip);
   b->setArrowType(arrow);
-  b->setToolTip(tip);
   return b;
 }
 
@@ -65,10 +63,10 @@ void GA628S01::buildControls() {
   auto* top = new QVBoxLayout(this);
 
   auto* filters = new QGridLayout;
-  filters->addWidget(label(this, "lblPottypes", "Container Type"), 0, 0);
   typeList_ = new QComboBox(this);
   typeList_->setObjectName("pottypesx");
   typeList_->setMinimumContentsLength(30);
+  filters->addWidget(label(this, "lblPottypes", "Container Type", typeList_), 0, 0);
   filters->addWidget(typeList_, 0, 1);
   auto* typeUp = arrowButton(this, "cmdTypeUp", Qt::UpArrow, "Previous Container Type");
   auto* typeDown = arrowButton(this, "cmdTypeDown", Qt::DownArrow, "Next Container Type");
@@ -76,21 +74,17 @@ void GA628S01::buildControls() {
   filters->addWidget(typeUp, 0, 2);
   filters->addWidget(typeDown, 0, 3);
   filters->addWidget(all, 0, 4);
-  auto* editType = new QToolButton(this);   // the two type picture buttons
-  editType->setObjectName("cmdEditType");
+  auto* editType = pictureButton(this, "cmdEditType", "Edit the chosen Container Type");
   editType->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-  editType->setToolTip("Edit the chosen Container Type");
-  auto* addType = new QToolButton(this);
-  addType->setObjectName("cmdAddType");
+  auto* addType = pictureButton(this, "cmdAddType", "Add a Container Type");
   addType->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
-  addType->setToolTip("Add a Container Type");
   filters->addWidget(editType, 0, 5);
   filters->addWidget(addType, 0, 6);
 
-  filters->addWidget(label(this, "lblMATS", "Material"), 1, 0);
   matList_ = new QComboBox(this);
   matList_->setObjectName("MATSx");
   matList_->setMinimumContentsLength(30);
+  filters->addWidget(label(this, "lblMATS", "Material", matList_), 1, 0);
   filters->addWidget(matList_, 1, 1);
   auto* matUp = arrowButton(this, "cmdMatUp", Qt::UpArrow, "Previous Material");
   auto* matDown = arrowButton(this, "cmdMatDown", Qt::DownArrow, "Next Material");
@@ -110,10 +104,15 @@ void GA628S01::buildControls() {
   ogLayout->addWidget(opt1);
   ogLayout->addWidget(opt2);
 
+  // Both "Edit" buttons edit the selected container; their names say where each is.
+  auto* edit2 = button(this, "cmdEdit2", "Edit", "Edit the selected Container");
+  edit2->setAccessibleName("Edit the selected Container (beside Display Order)");
+
   auto* head = new QHBoxLayout;
   head->addLayout(filters);
   head->addSpacing(24);
   head->addWidget(og1);
+  head->addWidget(edit2, 0, Qt::AlignBottom);
   head->addStretch(1);
   top->addLayout(head);
 
@@ -136,17 +135,13 @@ void GA628S01::buildControls() {
   lists->setRowStretch(1, 1);
   top->addLayout(lists, 1);
 
-  auto* foot = new QHBoxLayout;
-  auto* prev = button(this, "PrevPot", "<");
-  auto* next = button(this, "NextPot", ">");
-  prev->setToolTip("Previous container");
-  next->setToolTip("Next container");
+  auto* foot = new QHBoxLayout;   // made in reading order, which the tab order follows
+  auto* prev = button(this, "PrevPot", "<", "Previous container");
+  auto* next = button(this, "NextPot", ">", "Next container");
+  auto* addNew = button(this, "ADDnew", "ADD a new Container");
+  auto* edit = button(this, "cmdEDIT", "Edit", "Edit the selected Container");
   auto* print = button(this, "PrintList", "Print");
   auto* close = button(this, "cmdClose", "Close");
-  auto* addNew = button(this, "ADDnew", "ADD a new Container");
-  auto* edit = button(this, "cmdEDIT", "Edit");
-  auto* edit2 = button(this, "cmdEdit2", "Edit");
-  head->insertWidget(head->count() - 1, edit2, 0, Qt::AlignBottom);
   foot->addWidget(prev);
   foot->addWidget(next);
   foot->addSpacing(24);
@@ -156,6 +151,9 @@ void GA628S01::buildControls() {
   foot->addWidget(print);
   foot->addWidget(close);
   top->addLayout(foot);
+  // The labels over the two lists name them.
+  for (const char* list : {"BMindx", "HSTx"})
+    findChild<QLabel*>(QString("lbl") + list)->setBuddy(findChild<QWidget*>(list));
 
   connect(bmList_, &QListWidget::itemClicked, this,
           [this](QListWidgetItem* item) { guarded([&] { onRowSelected(bmList_->row(item) + 1); }); });

@@ -76,6 +76,7 @@ GA628S02::~GA628S02() = default;
 void GA628S02::buildControls() {
   auto* top = new QVBoxLayout(this);
   modemsg_ = readOnly(this, "modemsg");
+  modemsg_->setAccessibleName("Mode");
   QFont bold = modemsg_->font();
   bold.setBold(true);
   modemsg_->setFont(bold);
@@ -88,8 +89,11 @@ void GA628S02::buildControls() {
   auto* fields = new QGridLayout;
   body->addLayout(fields, 3);
   int row = 0;
+  // A row of the grid: the label naming `field`, then the field alone or the
+  // `layout` that holds it with its buttons.
   auto addRow = [&](const char* labelName, const char* text, QWidget* field, QLayout* layout = nullptr) {
-    fields->addWidget(label(this, labelName, text), row, 0, Qt::AlignTop);
+    const bool memo = qobject_cast<QPlainTextEdit*>(field) != nullptr;
+    fields->addWidget(label(this, labelName, text, field), row, 0, memo ? Qt::AlignTop : Qt::AlignVCenter);
     if (layout) fields->addLayout(layout, row, 1);
     else fields->addWidget(field, row, 1);
     ++row;
@@ -108,16 +112,19 @@ void GA628S02::buildControls() {
   colour_->setMaxLength(30);
   addRow("lblColour", "Colour", colour_);
   matList_ = named(new QComboBox(this), "MATSx");
-  auto* clearMats = button(this, "cmdClearMATS", "Clear");
-  addRow("lblMATS", "Material", nullptr, withClear(matList_, clearMats));
+  auto* clearMats = button(this, "cmdClearMATS", "Clear", "Clear the Material");
+  addRow("lblMATS", "Material", matList_, withClear(matList_, clearMats));
 
   auto* frost = new QHBoxLayout;
   chkYes_ = named(new QCheckBox("Yes", this), "chkYES");
   chkNo_ = named(new QCheckBox("No", this), "chkNO");
   chkDontKnow_ = named(new QCheckBox("Dont know", this), "chkDontKnow");
-  for (QCheckBox* box : {chkYes_, chkNo_, chkDontKnow_}) frost->addWidget(box);
+  for (QCheckBox* box : {chkYes_, chkNo_, chkDontKnow_}) {
+    box->setAccessibleName("Frostproof " + box->text());   // a lone "Yes" says nothing
+    frost->addWidget(box);
+  }
   frost->addStretch(1);
-  addRow("lblFrost", "Frostproof", nullptr, frost);
+  addRow("lblFrost", "Frostproof", chkYes_, frost);
 
   qty_ = named(new QSpinBox(this), "qty");
   qty_->setRange(0, 9999);
@@ -126,7 +133,7 @@ void GA628S02::buildControls() {
   auto* qtyRow = new QHBoxLayout;
   qtyRow->addWidget(qty_);
   qtyRow->addStretch(1);
-  addRow("lblQty", "Quantity", nullptr, qtyRow);
+  addRow("lblQty", "Quantity", qty_, qtyRow);
   cost_ = named(new QDoubleSpinBox(this), "Cost");
   cost_->setRange(0, 999999.99);
   cost_->setDecimals(2);
@@ -135,22 +142,22 @@ void GA628S02::buildControls() {
   auto* costRow = new QHBoxLayout;
   costRow->addWidget(cost_);
   costRow->addStretch(1);
-  addRow("lblCost", "Total cost", nullptr, costRow);
+  addRow("lblCost", "Total cost", cost_, costRow);
   buyDt_ = named(new QLineEdit(this), "buyDT");
   buyDt_->setInputMask(dateMask(rt().data().dateFormat));
   buyDt_->setFixedWidth(buyDt_->fontMetrics().horizontalAdvance("0000/00/000") + 16);
-  auto* clearDate = button(this, "cmdClearBuyDT", "Clear");
+  auto* clearDate = button(this, "cmdClearBuyDT", "Clear", "Clear the Buy Date");
   auto* dateRow = new QHBoxLayout;
   dateRow->addWidget(buyDt_);
   dateRow->addWidget(clearDate);
   dateRow->addStretch(1);
-  addRow("lblBuyDT", "Buy Date", nullptr, dateRow);
+  addRow("lblBuyDT", "Buy Date", buyDt_, dateRow);
   origList_ = named(new QComboBox(this), "ORIGSx");
-  auto* clearOrigs = button(this, "cmdClearORIGS", "Clear");
-  addRow("lblORIGS", "Origin", nullptr, withClear(origList_, clearOrigs));
+  auto* clearOrigs = button(this, "cmdClearORIGS", "Clear", "Clear the Origin");
+  addRow("lblORIGS", "Origin", origList_, withClear(origList_, clearOrigs));
   suppName_ = readOnly(this, "SUPPname");
-  auto* clearSupp = button(this, "cmdClearSUPP", "Clear");
-  addRow("lblSUPP", "Source", nullptr, withClear(suppName_, clearSupp));
+  auto* clearSupp = button(this, "cmdClearSUPP", "Clear", "Clear the Source");
+  addRow("lblSUPP", "Source", suppName_, withClear(suppName_, clearSupp));
   notes_ = named(new QPlainTextEdit(this), "Notes");
   notes_->setMinimumHeight(notes_->fontMetrics().lineSpacing() * 5 + 12);
   for (QPlainTextEdit* memo : {potSize_, notes_}) {
@@ -165,6 +172,7 @@ void GA628S02::buildControls() {
   auto* side = new QVBoxLayout;
   body->addLayout(side, 2);
   image_ = named(new QLabel(this), "Image1");
+  image_->setAccessibleName("Picture of the container");
   image_->setFixedSize(240, 200);
   image_->setAlignment(Qt::AlignCenter);
   image_->setFrameShape(QFrame::StyledPanel);
@@ -173,10 +181,10 @@ void GA628S02::buildControls() {
   auto* nopBox = named(new QGroupBox(this), "NOPframe");
   nopFrame_ = nopBox;
   auto* nopLayout = new QGridLayout(nopBox);
-  auto* nopLabel = label(nopBox, "lblNOP", "Number of Events recorded for this Pot");
+  nop_ = readOnly(nopBox, "NOP");
+  auto* nopLabel = label(nopBox, "lblNOP", "Number of Events recorded for this Pot", nop_);
   nopLabel->setWordWrap(true);
   nopLayout->addWidget(nopLabel, 0, 0, 1, 2);
-  nop_ = readOnly(nopBox, "NOP");
   nop_->setFont(QFont("DejaVu Sans Mono", nop_->font().pointSize()));
   nop_->setFixedWidth(nop_->fontMetrics().horizontalAdvance("999999") + 12);
   nopLayout->addWidget(nop_, 1, 0);
@@ -185,8 +193,8 @@ void GA628S02::buildControls() {
   side->addWidget(nopBox);
 
   auto* inUseRow = new QHBoxLayout;
-  inUseLabel_ = label(this, "lblInUse", "Currently in use:");
   inUse_ = readOnly(this, "InUse");
+  inUseLabel_ = label(this, "lblInUse", "Currently in use:", inUse_);
   inUse_->setFixedWidth(inUse_->fontMetrics().horizontalAdvance("Yes") + 24);
   inUseRow->addWidget(inUseLabel_);
   inUseRow->addWidget(inUse_);
@@ -197,6 +205,7 @@ void GA628S02::buildControls() {
   side->addWidget(xPhoto_);
   auto* options = named(new QGroupBox(this), "OUToptions");
   outOptions_ = options;
+  options->setAccessibleName("Output of PRINT");
   auto* optionsLayout = new QHBoxLayout(options);
   auto* group = new QButtonGroup(options);
   preview_ = named(new QRadioButton("Preview", options), "Option1");
@@ -206,7 +215,7 @@ void GA628S02::buildControls() {
   optionsLayout->addWidget(preview_);
   optionsLayout->addWidget(printed);
   side->addWidget(options);
-  print_ = button(this, "cmdPRINT", "PRINT");
+  print_ = button(this, "cmdPRINT", "PRINT", "Print this Pot profile");
   side->addWidget(print_);
   side->addStretch(1);
 

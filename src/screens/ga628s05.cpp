@@ -39,6 +39,7 @@ void GA628S05::buildControls() {
   auto* top = new QVBoxLayout(this);
   auto* head = new QHBoxLayout;
   modemsg_ = readOnly(this, "modemsg");
+  modemsg_->setAccessibleName("Mode");
   QFont bold = modemsg_->font();
   bold.setBold(true);
   modemsg_->setFont(bold);
@@ -49,8 +50,8 @@ void GA628S05::buildControls() {
   top->addLayout(head);
 
   auto* typeRow = new QHBoxLayout;
-  typeRow->addWidget(label(this, "lblPottypede", "Container Type"));
   pottypede_ = named(new QLineEdit(this), "pottypede");
+  typeRow->addWidget(label(this, "lblPottypede", "Container Type", pottypede_));
   pottypede_->setMaxLength(60);
   pottypede_->setMinimumWidth(pottypede_->fontMetrics().horizontalAdvance(QString(50, 'n')));
   typeRow->addWidget(pottypede_, 1);
@@ -60,8 +61,8 @@ void GA628S05::buildControls() {
   nopFrame_ = frame;
   auto* frameLayout = new QHBoxLayout(frame);
   frameLayout->addWidget(label(frame, "lblNOP1", "For your information. "));
-  frameLayout->addWidget(label(frame, "lblNOP2", "Number of Containers of this type"));
   nop_ = readOnly(frame, "NOP");
+  frameLayout->addWidget(label(frame, "lblNOP2", "Number of Containers of this type", nop_));
   nop_->setAlignment(Qt::AlignRight);
   nop_->setFixedWidth(nop_->fontMetrics().horizontalAdvance("9999999") + 16);
   frameLayout->addWidget(nop_);

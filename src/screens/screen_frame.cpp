@@ -107,6 +107,7 @@ void ScreenFrame::frameEndInit() {
     shade_->hide();
     shade_->setGeometry(0, 0, 4, 4);
   }
+  nameFieldsByLabels();
   rescaleForm();
   restorePosition();
   runtime::Variables& v = rt_.vars();
@@ -136,7 +137,15 @@ void ScreenFrame::switchLanguage() {
   const bool other = !altLang();
   setProperty("altlang", other);
   loadCaptions(other);
+  nameFieldsByLabels();
   if (other) afterOtherLanguage();
+}
+
+void ScreenFrame::nameFieldsByLabels() {
+  for (QLabel* label : findChildren<QLabel*>()) {
+    QWidget* field = label->buddy();
+    if (field && !qobject_cast<QAbstractButton*>(field)) field->setAccessibleName(label->text().remove('&'));
+  }
 }
 
 void ScreenFrame::frameDestroy() {

@@ -105,6 +105,11 @@ class ScreenFrame : public QWidget {
   void resizeEvent(QResizeEvent* e) override;
 
  private:
+  // Every field a label names (its buddy) takes the label's words, in the
+  // language shown, as its accessible name: Qt reads a list by that name only.
+  // Buttons keep their own captions.
+  void nameFieldsByLabels();
+
   runtime::Runtime& rt_;
   QString formName_;
   Parts parts_;
