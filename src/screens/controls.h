@@ -58,4 +58,19 @@ inline QLineEdit* readOnly(QWidget* parent, const char* name) {
   return e;
 }
 
+// The line at the top of an editing screen that says what it is doing
+// ("Adding a Pot profile"): read-only, bold, without the box of a field.
+inline QLineEdit* modeText(QWidget* parent) {
+  QLineEdit* e = readOnly(parent, "modemsg");
+  e->setAccessibleName("Mode");
+  e->setFrame(false);
+  QFont bold = e->font();
+  bold.setBold(true);
+  e->setFont(bold);
+  QPalette colours = e->palette();
+  colours.setColor(QPalette::Base, colours.color(QPalette::Window));
+  e->setPalette(colours);
+  return e;
+}
+
 }  // namespace screens

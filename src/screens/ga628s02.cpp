@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include "containers/code_names.h"
@@ -75,11 +76,7 @@ GA628S02::~GA628S02() = default;
 
 void GA628S02::buildControls() {
   auto* top = new QVBoxLayout(this);
-  modemsg_ = readOnly(this, "modemsg");
-  modemsg_->setAccessibleName("Mode");
-  QFont bold = modemsg_->font();
-  bold.setBold(true);
-  modemsg_->setFont(bold);
+  modemsg_ = modeText(this);
   top->addWidget(modemsg_);
 
   auto* body = new QHBoxLayout;
@@ -92,8 +89,14 @@ void GA628S02::buildControls() {
   // A row of the grid: the label naming `field`, then the field alone or the
   // `layout` that holds it with its buttons.
   auto addRow = [&](const char* labelName, const char* text, QWidget* field, QLayout* layout = nullptr) {
-    const bool memo = qobject_cast<QPlainTextEdit*>(field) != nullptr;
-    fields->addWidget(label(this, labelName, text, field), row, 0, memo ? Qt::AlignTop : Qt::AlignVCenter);
+    QLabel* l = label(this, labelName, text, field);
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(field)) {
+      // Level with the memo's first line of text.
+      l->setContentsMargins(0, memo->frameWidth() + static_cast<int>(memo->document()->documentMargin()), 0, 0);
+      fields->addWidget(l, row, 0, Qt::AlignTop);
+    } else {
+      fields->addWidget(l, row, 0, Qt::AlignVCenter);
+    }
     if (layout) fields->addLayout(layout, row, 1);
     else fields->addWidget(field, row, 1);
     ++row;

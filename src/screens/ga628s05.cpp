@@ -38,11 +38,7 @@ GA628S05::~GA628S05() = default;
 void GA628S05::buildControls() {
   auto* top = new QVBoxLayout(this);
   auto* head = new QHBoxLayout;
-  modemsg_ = readOnly(this, "modemsg");
-  modemsg_->setAccessibleName("Mode");
-  QFont bold = modemsg_->font();
-  bold.setBold(true);
-  modemsg_->setFont(bold);
+  modemsg_ = modeText(this);
   head->addWidget(modemsg_, 1);
   // The information picture button cmdInfo, which opens the help message
   // screen GA000S01 with the call code "GA604S2801", goes here beside the mode
