@@ -4,24 +4,13 @@
 #include <algorithm>
 #include <string>
 
-#include "schema/tables.h"
-#include "xbase/session.h"
+#include "gaprocs/table_use.h"
 
 namespace g6common {
 
 std::optional<ColourScheme> colourScheme(runtime::Runtime& rt) {
-  xbase::Session& s = rt.data();
-  const bool wasOpen = s.used("mycolors");
-  xbase::WorkArea& area = wasOpen ? s.area("mycolors")
-                                  : s.use(schema::tablePath("", "mycolors"), "mycolors", xbase::OpenMode::Shared);
-  struct Close {
-    xbase::Session& s;
-    bool close;
-    ~Close() {
-      if (close) s.close("mycolors");
-    }
-  } closer{s, !wasOpen};
-  area.setOrder("schemeno");
+  gaprocs::TableUse mycolors(rt, "", "mycolors", "schemeno");
+  xbase::WorkArea& area = *mycolors;
   if (!area.seek(xbase::Value(1))) return std::nullopt;
   auto colour = [&](char n) {
     auto part = [&](const char* c) {

@@ -6,10 +6,9 @@
 #include <iostream>
 #include <utility>
 
-#include "schema/tables.h"
-#include "xbase/error.h"
+#include "gaprocs/table_use.h"
 #include "xbase/expr.h"
-#include "xbase/session.h"
+#include "xbase/file_names.h"
 
 namespace gaprocs {
 namespace {
@@ -27,10 +26,7 @@ std::string str10(int n) { return xbase::formatStr(n, 10, 0); }
 std::string trimmedUpper(const std::string& text) {
   const auto b = text.find_first_not_of(' ');
   if (b == std::string::npos) return {};
-  std::string t = text.substr(b, text.find_last_not_of(' ') - b + 1);
-  for (char& c : t)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return t;
+  return xbase::upperAscii(text.substr(b, text.find_last_not_of(' ') - b + 1));
 }
 
 void warn(runtime::Runtime& rt, const std::string& text, MsgIcon icon = MsgIcon::Exclamation) {
@@ -43,22 +39,15 @@ bool resumesAfterLogging(int errnum) { return errnum == 1705 || errnum == 1881; 
 }  // namespace
 
 void logError(runtime::Runtime& rt, const TrapInfo& info) {
-  xbase::Session& s = rt.data();
-  const std::string alias = s.used("errfile") ? "errfile_log" : "errfile";
-  xbase::WorkArea& log = s.use(schema::tablePath("", "errfile"), alias, xbase::OpenMode::Shared);
-  struct Close {
-    xbase::Session& s;
-    std::string alias;
-    ~Close() { s.close(alias); }
-  } close{s, alias};
-  log.append({{"program", Value(info.program)},
-              {"errnum", Value(info.number)},
-              {"ermesage", Value(cut(info.message))},
-              {"linenumb", Value(info.line)},
-              {"progcode", Value(cut(info.statement))},
-              {"progproc", Value(info.routine)},
-              {"errdate", Value(xbase::Date::today())},
-              {"errtime", Value(QTime::currentTime().toString("hh:mm:ss").toStdString())}});
+  TableUse errfile(rt, "", "errfile");
+  errfile->append({{"program", Value(info.program)},
+                   {"errnum", Value(info.number)},
+                   {"ermesage", Value(cut(info.message))},
+                   {"linenumb", Value(info.line)},
+                   {"progcode", Value(cut(info.statement))},
+                   {"progproc", Value(info.routine)},
+                   {"errdate", Value(xbase::Date::today())},
+                   {"errtime", Value(QTime::currentTime().toString("hh:mm:ss").toStdString())}});
 }
 
 std::string errtrapaText(int errnum) {

@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "schema/tables.h"
+#include "gaprocs/table_use.h"
 #include "xbase/expr.h"
+#include "xbase/file_names.h"
 #include "xbase/session.h"
 
 namespace gaprocs {
@@ -17,51 +18,12 @@ using xbase::Value;
 constexpr int kFormNameWidth = 8;
 constexpr int kLargestNumber = 9999;   // N(4)
 
-// formposn for one operation: the open area (order and place put back), or
-// opened from the current folder and closed again.
-class Formposn {
- public:
-  explicit Formposn(runtime::Runtime& rt) : s_(rt.data()) {
-    if (s_.used("formposn")) {
-      area_ = &s_.area("formposn");
-      order_ = area_->order();
-      recno_ = area_->recno();
-    } else {
-      area_ = &s_.use(schema::tablePath("", "formposn"), "formposn", xbase::OpenMode::Shared);
-      opened_ = true;
-    }
-    area_->setOrder("UCDxFNM");
-  }
-  ~Formposn() {
-    if (opened_) {
-      s_.close("formposn");
-      return;
-    }
-    try {
-      area_->setOrder(order_);
-      if (recno_ >= 1 && recno_ <= area_->reccount()) area_->go(recno_);
-    } catch (...) {
-      // Putting the place back is a courtesy; it must not hide the caller's work.
-    }
-  }
-  Formposn(const Formposn&) = delete;
-  Formposn& operator=(const Formposn&) = delete;
-
-  // Positions on the record of the user and screen; false when there is none.
-  bool seek(long long usercd, const std::string& name) {
-    std::string key = name;
-    key.resize(kFormNameWidth, ' ');
-    return area_->seek(Value(xbase::formatStr(static_cast<double>(usercd), 10, 0) + key));
-  }
-  xbase::WorkArea& area() { return *area_; }
-
- private:
-  xbase::Session& s_;
-  xbase::WorkArea* area_ = nullptr;
-  bool opened_ = false;
-  std::string order_;
-  uint32_t recno_ = 0;
-};
+// Positions formposn on the record of the user and screen; false when there is none.
+bool seekRecord(xbase::WorkArea& formposn, long long usercd, const std::string& name) {
+  std::string key = name;
+  key.resize(kFormNameWidth, ' ');
+  return formposn.seek(Value(xbase::formatStr(static_cast<double>(usercd), 10, 0) + key));
+}
 
 int number(const xbase::WorkArea& a, const char* field) { return static_cast<int>(a.getNumber(field)); }
 
@@ -79,13 +41,13 @@ std::vector<std::pair<std::string, Value>> placeFields(const FormPlace& p) {
 void store(runtime::Runtime& rt, long long usercd, const std::string& formname,
            std::vector<std::pair<std::string, Value>> fields) {
   const std::string name = formposnName(formname);
-  Formposn f(rt);
-  if (f.seek(usercd, name)) {
-    f.area().replace(fields);
+  TableUse formposn(rt, "", "formposn", "UCDxFNM");
+  if (seekRecord(*formposn, usercd, name)) {
+    formposn->replace(fields);
     return;
   }
   fields.insert(fields.begin(), {{"usercd", Value(usercd)}, {"formname", Value(name)}});
-  f.area().append(fields);
+  formposn->append(fields);
 }
 
 }  // namespace
@@ -95,17 +57,15 @@ FormPlace placeOf(const QWidget& window) {
 }
 
 std::string formposnName(const std::string& formname) {
-  std::string name = formname;
-  for (char& c : name)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  const std::string name = xbase::upperAscii(formname);
   if (name.rfind("GA100S30", 0) == 0) return "GA100S30";
   return name;
 }
 
 std::optional<FormRecord> findFormRecord(runtime::Runtime& rt, long long usercd, const std::string& formname) {
-  Formposn f(rt);
-  if (!f.seek(usercd, formposnName(formname))) return std::nullopt;
-  const xbase::WorkArea& a = f.area();
+  TableUse formposn(rt, "", "formposn", "UCDxFNM");
+  if (!seekRecord(*formposn, usercd, formposnName(formname))) return std::nullopt;
+  const xbase::WorkArea& a = *formposn;
   FormRecord r;
   r.place = {number(a, "t"), number(a, "l"), number(a, "w"), number(a, "h")};
   r.balloons = a.get("balloons").asLogical();
