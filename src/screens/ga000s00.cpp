@@ -65,13 +65,15 @@ void GA000S00::showEvent(QShowEvent* e) {
 void fatalShutdown(runtime::Runtime& rt) {
   runtime::Variables& v = rt.vars();
   v.set("pudoshutcode", xbase::Value(false));
-  rt.screens().closeAll();
+  // The screens are taken off without their closing steps: a screen's close
+  // handler may ask a question (unsaved changes), and its data are already
+  // safe. A modal screen's loop ends when its screen is hidden.
   QObject* mainForm = v.object("objmainform");
   std::vector<QPointer<QWidget>> open;
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w != mainForm && w->isVisible()) open.emplace_back(w);
   for (const QPointer<QWidget>& w : open)
-    if (w) w->close();
+    if (w) w->hide();
   g6common::registerMainForm(rt, mainForm);
   GA000S00 screen(rt);
   rt.screens().runModal(screen);

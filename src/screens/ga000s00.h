@@ -38,9 +38,9 @@ class GA000S00 : public QDialog {
   QPlainTextEdit* message_;
 };
 
-// The fatal path: `pudoshutcode` false, every screen closed (the modal ones
-// through the screen runner, then every other window but the host's main
-// form), the register `pfrms` reset to the main form's row, GA000S00 run
+// The fatal path: `pudoshutcode` false, every window but the host's main form
+// taken off the screen (modal ones included, without their closing questions),
+// the register `pfrms` reset to the main form's row, GA000S00 run
 // through the screen runner until EXIT, `pudoshutcode` false again, the host's
 // shutdown handler removed, and the session ended with kFatalExitStatus.
 void fatalShutdown(runtime::Runtime& rt);

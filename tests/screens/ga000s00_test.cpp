@@ -48,6 +48,21 @@ TEST(GA000S00, ShowsTheMessageAndItsTextsAndClosesOnExit) {
   EXPECT_EQ(child<QPlainTextEdit>(empty, "Mesage")->toPlainText(), screens::GA000S00::kNoMessage);
 }
 
+// A screen whose close handler asks a question: the fatal path must not ask it.
+class AskingScreen : public QWidget {
+ public:
+  explicit AskingScreen(runtime::Runtime& rt) : rt_(rt) {}
+
+ protected:
+  void closeEvent(QCloseEvent* e) override {
+    rt_.messages().show("Discard changes?", "Confirmation", runtime::MsgIcon::Question, runtime::MsgButtons::YesNo);
+    QWidget::closeEvent(e);
+  }
+
+ private:
+  runtime::Runtime& rt_;
+};
+
 struct Damage {
   const char* what;
   void (*damage)(const testsupport::DbBuilder& db);
@@ -93,10 +108,10 @@ TEST_P(FatalPath, ADamagedTableEndsTheSessionThroughTheShutdownScreen) {
   gaprocs::installErrtrapa(rt.rt());
   rt->traps().setShutdown([&] { screens::fatalShutdown(rt.rt()); });
 
-  QWidget browser;
+  AskingScreen browser(rt.rt());
   browser.setObjectName("GA628S01");
   browser.show();
-  QWidget editor;
+  AskingScreen editor(rt.rt());
   editor.setObjectName("GA628S02");
 
   rt.messages().expect({"SYSTEM ERROR. See Error File for details", std::string("Warning")});
