@@ -193,12 +193,13 @@ runtime::Trap trap(runtime::Runtime& rt, TrapAction (*fn)(runtime::Runtime&, con
   return [&rt, fn](const TrapInfo& info) { return fn(rt, info); };
 }
 
-bool folderMissing(runtime::Runtime& rt, const std::string& folderCallcode, const std::function<void()>& body) {
+bool folderMissing(runtime::Runtime& rt, const std::string& folderCallcode, const std::function<void()>& body,
+                   std::source_location where) {
   runtime::Variables& v = rt.vars();
   const Value savedCallcode = v.exists("callcode") ? v.get("callcode") : Value(std::string(10, ' '));
   v.set("callcode", Value(folderCallcode));
   v.set("err202", Value(false));
-  rt.traps().guard(body);
+  rt.traps().guard(body, where);
   v.set("callcode", savedCallcode);
   return v.flag("err202");
 }

@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <optional>
+#include <source_location>
 #include <string>
 
 #include "runtime/error_traps.h"
@@ -97,7 +98,8 @@ runtime::Trap trap(runtime::Runtime& rt, runtime::TrapAction (*fn)(runtime::Runt
 // The missing-folder pattern: sets `callcode` to `folderCallcode`
 // ("ALLOWGOBACK" or "BADSTARTFOLDER") and `err202` false, runs `body` in its
 // own guard, puts `callcode` back and returns `err202` (true when the body met
-// error 202 and errtrapa passed it over).
-bool folderMissing(runtime::Runtime& rt, const std::string& folderCallcode, const std::function<void()>& body);
+// error 202 and errtrapa passed it over). An error is reported at the caller's line.
+bool folderMissing(runtime::Runtime& rt, const std::string& folderCallcode, const std::function<void()>& body,
+                   std::source_location where = std::source_location::current());
 
 }  // namespace gaprocs

@@ -282,6 +282,14 @@ TEST_F(TrapTest, AMissingFolderIsPassedOverAndTheCallerSeesErr202) {
   EXPECT_FALSE(gaprocs::folderMissing(rt.rt(), "BADSTARTFOLDER", [] {}));
   EXPECT_TRUE(logged().empty());
   EXPECT_TRUE(rt->data().used("pots"));
+  // Another error is the trap's as usual, reported at the caller's line.
+  int line = 0;
+  runtime::ErrorTraps::Scope capture(rt->traps(), [&](const TrapInfo& i) {
+    line = i.line;
+    return TrapAction::GoOn;
+  });
+  EXPECT_FALSE(gaprocs::folderMissing(rt.rt(), "ALLOWGOBACK", [] { throw xbase::Error(1, "No file"); }));
+  EXPECT_EQ(line, __LINE__ - 1);
 }
 
 }  // namespace
