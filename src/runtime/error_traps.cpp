@@ -1,6 +1,7 @@
 // The error guard and the trap dispatch.
 #include "runtime/error_traps.h"
 
+#include <QThread>
 #include <iostream>
 
 #include "runtime/runtime.h"
@@ -9,6 +10,12 @@
 namespace runtime {
 
 namespace {
+
+// Unwinds from a guard whose trap answered ReturnToEventLoop to the outermost
+// guard of the same event loop. Not a std::exception: nothing on the way catches it.
+struct ReturnToEventLoop {};
+
+int eventLoopLevel() { return QThread::currentThread()->loopLevel(); }
 
 constexpr int kUserDefinedError = 1098;  // the run-time's number for an error it did not raise itself
 
@@ -55,24 +62,40 @@ bool ErrorTraps::guard(const std::function<void()>& body, std::source_location w
     body();
     return true;
   }
+  const int level = eventLoopLevel();
+  guardLevels_.push_back(level);
+  struct Leave {
+    std::vector<int>& levels;
+    ~Leave() { levels.pop_back(); }
+  };
+  // True when a guard entered under the same event loop runs around this one.
+  auto enclosedAtSameLevel = [&] { return guardLevels_.size() > 1 && guardLevels_[guardLevels_.size() - 2] == level; };
   Noted outer = std::move(noted_);
   noted_ = {};
   TrapInfo info;
-  try {
-    body();
+  {
+    Leave leave{guardLevels_};
+    try {
+      body();
+      noted_ = std::move(outer);
+      return true;
+    } catch (const ReturnToEventLoop&) {
+      noted_ = std::move(outer);
+      if (enclosedAtSameLevel()) throw;
+      return false;
+    } catch (const xbase::Error& e) {
+      info = build(e.number(), e.what(), where);
+    } catch (const std::exception& e) {
+      info = build(kUserDefinedError, e.what(), where);
+    }
     noted_ = std::move(outer);
-    return true;
-  } catch (const xbase::Error& e) {
-    info = build(e.number(), e.what(), where);
-  } catch (const std::exception& e) {
-    info = build(kUserDefinedError, e.what(), where);
+    if (dispatch(info) == TrapAction::ReturnToEventLoop && enclosedAtSameLevel()) throw ReturnToEventLoop{};
   }
-  noted_ = std::move(outer);
-  dispatch(info);
   return false;
 }
 
 TrapAction ErrorTraps::dispatch(const TrapInfo& info) {
+  if (shutdownRequested_) return TrapAction::Shutdown;
   TrapAction action = TrapAction::GoOn;
   try {
     action = trap_ ? trap_(info) : defaultTrap(info);

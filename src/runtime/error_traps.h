@@ -9,14 +9,23 @@
 //     });   // std::source_location::current() is the default argument
 //   }
 //
-// The trap answers GoOn (the handler is abandoned, the event loop goes on) or
-// Shutdown (the host's shutdown callback runs: close every screen and quit).
-// A statement after which the program must resume gets its own small guard.
+// The trap answers GoOn (the handler is abandoned, the event loop goes on),
+// ReturnToEventLoop (every guard running under the same event loop is
+// abandoned, not only the innermost: the whole chain of running operations
+// goes back to the event loop) or Shutdown (the shutdown callback runs: the
+// fatal path that closes every screen and ends the session). C++ cannot resume
+// at the statement after the one that failed: a statement after which the
+// program must go on gets its own small guard, and the code after that guard
+// tests the flags the trap set.
+//
+// Once a trap has answered Shutdown, later errors are passed over without a
+// trap: the screens are closing and the session is ending.
 #pragma once
 
 #include <functional>
 #include <source_location>
 #include <string>
+#include <vector>
 
 namespace runtime {
 
@@ -33,7 +42,7 @@ struct TrapInfo {
   std::string file;       // source file of that line
 };
 
-enum class TrapAction { GoOn, Shutdown };
+enum class TrapAction { GoOn, ReturnToEventLoop, Shutdown };
 using Trap = std::function<TrapAction(const TrapInfo&)>;
 
 class ErrorTraps {
@@ -63,7 +72,9 @@ class ErrorTraps {
   bool enabled() const { return enabled_; }
 
   // Runs `body`; an error inside it goes to the trap. True when the body ran to its end.
-  // A guard inside another guard traps on its own (the inner one catches first).
+  // A guard inside another guard traps on its own (the inner one catches first);
+  // when the trap answers ReturnToEventLoop, the outermost guard entered under
+  // the same event loop ends instead, and so every guard between.
   bool guard(const std::function<void()>& body,
              std::source_location where = std::source_location::current());
 
@@ -72,10 +83,12 @@ class ErrorTraps {
   void note(std::string statement, std::source_location where = std::source_location::current());
 
   // Hands `info` to the trap and, when it answers Shutdown, runs the shutdown callback.
+  // After a Shutdown the trap is no longer asked: the answer is Shutdown again.
   TrapAction dispatch(const TrapInfo& info);
 
-  // The host's shutdown: close all screens and quit. Without one, Shutdown only
-  // sets shutdownRequested().
+  // The fatal path: close all screens, show the shutdown screen, end the
+  // session (screens::fatalShutdown). Without one, Shutdown only sets
+  // shutdownRequested().
   void setShutdown(std::function<void()> shutdown) { shutdown_ = std::move(shutdown); }
   bool shutdownRequested() const { return shutdownRequested_; }
 
@@ -94,6 +107,7 @@ class ErrorTraps {
 
   Runtime& rt_;
   Trap trap_;
+  std::vector<int> guardLevels_;  // the event-loop level each running guard was entered at
   bool enabled_ = true;
   bool shutdownRequested_ = false;
   std::function<void()> shutdown_;

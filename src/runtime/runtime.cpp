@@ -4,6 +4,7 @@
 #include "runtime/error_traps.h"
 #include "runtime/program_registry.h"
 #include "runtime/screen_runner.h"
+#include "runtime/session_end.h"
 #include "runtime/wait_notes.h"
 
 namespace runtime {
@@ -13,7 +14,8 @@ Runtime::Runtime(std::unique_ptr<MessageService> messages)
       screens_(std::make_unique<ScreenRunner>()),
       programs_(std::make_unique<ProgramRegistry>(*this)),
       traps_(std::make_unique<ErrorTraps>(*this)),
-      waitNotes_(std::make_unique<WaitNotes>()) {}
+      waitNotes_(std::make_unique<WaitNotes>()),
+      sessionEnd_(std::make_unique<SessionEnd>()) {}
 
 Runtime::~Runtime() = default;
 
@@ -21,5 +23,6 @@ ScreenRunner& Runtime::screens() { return *screens_; }
 ProgramRegistry& Runtime::programs() { return *programs_; }
 ErrorTraps& Runtime::traps() { return *traps_; }
 WaitNotes& Runtime::waitNotes() { return *waitNotes_; }
+SessionEnd& Runtime::sessionEnd() { return *sessionEnd_; }
 
 }  // namespace runtime

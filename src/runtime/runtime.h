@@ -15,6 +15,7 @@ class ScreenRunner;     // screen_runner.h: modal screens, replaceable in tests
 class ProgramRegistry;  // program_registry.h: program codes mapped to entries
 class ErrorTraps;       // error_traps.h: the installed error handler and its dispatch
 class WaitNotes;        // wait_notes.h: "please wait" notes
+class SessionEnd;       // session_end.h: how the session quits
 
 class Runtime {
  public:
@@ -33,6 +34,7 @@ class Runtime {
   ProgramRegistry& programs();
   ErrorTraps& traps();
   WaitNotes& waitNotes();
+  SessionEnd& sessionEnd();
 
  private:
   xbase::Session data_;
@@ -42,6 +44,7 @@ class Runtime {
   std::unique_ptr<ProgramRegistry> programs_;
   std::unique_ptr<ErrorTraps> traps_;
   std::unique_ptr<WaitNotes> waitNotes_;
+  std::unique_ptr<SessionEnd> sessionEnd_;
 };
 
 }  // namespace runtime

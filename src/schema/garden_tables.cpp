@@ -31,9 +31,9 @@ void addGardenTables(std::vector<TableDef>& out) {
   out.push_back(table("dbflog", db,
                       {C("dbfname", 12), C("tagname", 10), C("v3dbfname", 12), L("ugskip"),
                        D("logdate")}));
-  out.push_back(madeOnUse(table("predicts", db,
-                                {C("predictcd", 10), M("predictde"), L("usepredict")},
-                                {tag("predictcd", "predictcd")})));
+  out.push_back(inFile("Predicts.dbf", madeOnUse(table("predicts", db,
+                                                      {C("predictcd", 10), M("predictde"), L("usepredict")},
+                                                      {tag("predictcd", "predictcd")}))));
 }
 
 }  // namespace schema::detail

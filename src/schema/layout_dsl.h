@@ -52,6 +52,11 @@ inline TableDef madeOnUse(TableDef def) {
   return def;
 }
 
+inline TableDef inFile(std::string file, TableDef def) {
+  def.file = std::move(file);
+  return def;
+}
+
 inline TableDef optional(TableDef def) {
   def.optional = true;
   return def;

@@ -81,7 +81,10 @@ const std::vector<const TableDef*>& tablesOf(Folder folder) {
   return folder == Folder::Database ? databaseTables() : perComputerTables();
 }
 
-std::string fileName(std::string_view table) { return lower(table) + ".dbf"; }
+std::string fileName(std::string_view table) {
+  const TableDef* def = findTable(table);
+  return def && !def->file.empty() ? def->file : lower(table) + ".dbf";
+}
 
 std::string tablePath(const std::string& dir, std::string_view table) {
   const std::string path = withSeparator(dir) + fileName(table);
@@ -122,7 +125,7 @@ std::vector<std::string> createMissingTables(const std::string& dir, Folder fold
     present.insert(lower(entry.path().filename().string()));
   std::vector<std::string> made;
   for (const TableDef* def : tablesOf(folder)) {
-    if (def->madeOnUse || def->optional || present.count(fileName(def->name))) continue;
+    if (def->madeOnUse || def->optional || present.count(lower(fileName(def->name)))) continue;
     makeTable(dir, *def);
     made.push_back(def->name);
   }

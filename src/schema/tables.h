@@ -28,6 +28,9 @@ struct TableDef {
   // A table that a folder may lack (the suite's web-site tables); the program
   // tests for it before use. Creating a folder leaves it out too.
   bool optional = false;
+  // The DBF file name the program writes when the suite spells it otherwise than
+  // the name in lower case ("Predicts.dbf"); empty for the rest.
+  std::string file;
 };
 
 // The layout of a table, found by name without regard to letter case. A table
@@ -45,7 +48,8 @@ const std::vector<const TableDef*>& perComputerTables();
 const std::vector<const TableDef*>& tablesOf(Folder folder);
 
 // The DBF file name of a table as this program writes it: the name in lower case
-// with ".dbf" ("potTypes" -> "pottypes.dbf").
+// with ".dbf" ("potTypes" -> "pottypes.dbf"), or the file name its layout gives
+// ("predicts" -> "Predicts.dbf").
 std::string fileName(std::string_view table);
 // The path of the table's DBF in `dir`: the existing file whose name matches
 // without regard to letter case (files written on Windows mix case), otherwise

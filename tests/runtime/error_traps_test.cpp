@@ -2,6 +2,8 @@
 // replacing the trap for one operation.
 #include <gtest/gtest.h>
 
+#include <QEventLoop>
+#include <QTimer>
 #include <stdexcept>
 
 #include "runtime/error_traps.h"
@@ -99,6 +101,48 @@ TEST_F(ErrorTrapsTest, ShutdownAnswerRunsTheHostsShutdown) {
   t->traps().guard([] { throw xbase::Error(1002, "Device is not ready"); });
   EXPECT_EQ(shutdowns, 1);
   EXPECT_TRUE(t->traps().shutdownRequested());
+}
+
+TEST_F(ErrorTrapsTest, AfterAShutdownLaterErrorsAreNotTrappedAgain) {
+  int shutdowns = 0;
+  t->traps().setShutdown([&] { ++shutdowns; });
+  answer = TrapAction::Shutdown;
+  t->traps().guard([] { throw xbase::Error(1002, "Device is not ready"); });
+  EXPECT_FALSE(t->traps().guard([] { throw xbase::Error(13, "Alias 'POTS' is not found"); }));
+  EXPECT_EQ(trapped.size(), 1u);
+  EXPECT_EQ(shutdowns, 1);
+}
+
+TEST_F(ErrorTrapsTest, ReturnToEventLoopAbandonsEveryGuardOfTheSameEventLoop) {
+  answer = TrapAction::ReturnToEventLoop;
+  std::vector<std::string> done;
+  const bool finished = t->traps().guard([&] {
+    t->traps().guard([&] {
+      t->traps().guard([] { throw xbase::Error(10, "Syntax error"); });
+      done.push_back("inner");
+    });
+    done.push_back("outer");
+  });
+  EXPECT_FALSE(finished);
+  EXPECT_TRUE(done.empty());
+  ASSERT_EQ(trapped.size(), 1u);
+
+  // A handler run by a nested event loop (a modal screen) goes back to that
+  // loop; the handler that opened the modal screen goes on.
+  t->traps().guard([&] {
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] {
+      EXPECT_FALSE(t->traps().guard([&] {
+        t->traps().guard([] { throw xbase::Error(10, "Syntax error"); });
+        done.push_back("modal handler after the error");
+      }));
+      loop.quit();
+    });
+    loop.exec();
+    done.push_back("opener after the modal loop");
+  });
+  EXPECT_EQ(done, std::vector<std::string>{"opener after the modal loop"});
+  EXPECT_EQ(trapped.size(), 2u);
 }
 
 TEST_F(ErrorTrapsTest, ScopeReplacesTheTrapForOneOperation) {

@@ -187,4 +187,14 @@ TEST(TableLayouts, ExistingFilesAreFoundWhateverTheirLetterCase) {
   EXPECT_EQ(schema::tablePath(dir.path() + "/", "pots"), dir.path() + "/pots.dbf");
 }
 
+TEST(TableLayouts, ATableTheSuiteSpellsInMixedCaseIsWrittenUnderThatName) {
+  TempDir dir;
+  EXPECT_EQ(schema::fileName("PREDICTS"), "Predicts.dbf");
+  ASSERT_TRUE(schema::createTable(dir.path(), "predicts"));
+  EXPECT_TRUE(std::filesystem::exists(dir.file("Predicts.dbf")));
+  EXPECT_TRUE(std::filesystem::exists(dir.file("Predicts.fpt")));
+  EXPECT_EQ(schema::tablePath(dir.path(), "predicts"), dir.path() + "/Predicts.dbf");
+  EXPECT_FALSE(schema::createTable(dir.path(), "predicts"));
+}
+
 }  // namespace
