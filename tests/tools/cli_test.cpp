@@ -258,7 +258,8 @@ TEST_F(Cli, CheckPassesSoundTablesAndNamesEveryProblem) {
   dir.write("t.dbf", broken);
   Result r = xbase({"check", table()});
   EXPECT_EQ(r.code, kExitProblems);
-  EXPECT_TRUE(contains(r.out, "record 2, NOTES: memo block 65536")) << r.out;
+  EXPECT_TRUE(contains(r.out, "NOTES: memo reference points past the end of the memo file (1 record: 2); mend: xbase repair"))
+      << r.out;
 
   // A record count larger than the file: the table is truncated.
   broken = bytes;
@@ -280,8 +281,8 @@ TEST_F(Cli, CheckFindsATagThatDisagreesWithTheTableAndReindexMendsIt) {
   dir.write("t.dbf", bytes);
   Result r = xbase({"check", table()});
   EXPECT_EQ(r.code, kExitProblems) << r.out;
-  EXPECT_TRUE(contains(r.out, "tag NAME")) << r.out;
-  EXPECT_TRUE(contains(r.out, "record 1")) << r.out;
+  EXPECT_TRUE(contains(r.out, "tag NAME: entries under a key their record no longer has (1 record: 1); mend: xbase reindex"))
+      << r.out;
   Result re = xbase({"reindex", table()});
   ASSERT_EQ(re.code, kExitOk) << re.err;
   r = xbase({"check", table()});
