@@ -60,7 +60,8 @@ void checkStructure(const std::string& path, const RawHeader& h, Findings& f) {
               std::to_string(present) + " (truncated)",
           kMendRepair);
   else if (h.recordCount < present)
-    f.add("the file holds " + std::to_string(present - h.recordCount) + " whole records after the " +
+    f.add("the file holds " + std::to_string(present - h.recordCount) +
+              (present - h.recordCount == 1 ? " whole record" : " whole records") + " after the " +
               std::to_string(h.recordCount) + " the header counts (an append that did not finish)",
           kMendRepair);
   if (h.fileSize >= h.headerLength && h.recordLength > 0) {
