@@ -14,6 +14,12 @@ void Findings::add(const std::string& kind, const std::string& mend, uint32_t re
   if (recno && it->second.records.size() < kRecordsShown) it->second.records.push_back(recno);
 }
 
+void Findings::addExample(const std::string& kind, const std::string& mend, const std::string& example) {
+  add(kind, mend);
+  std::string& first = kinds_.at(kind).example;
+  if (first.empty()) first = example;
+}
+
 void Findings::print(std::ostream& out) const {
   for (const auto& name : order_) {
     const Kind& k = kinds_.at(name);
@@ -23,6 +29,8 @@ void Findings::print(std::ostream& out) const {
       for (size_t i = 0; i < k.records.size(); ++i) out << (i ? ", " : "") << k.records[i];
       if (k.count > long(k.records.size())) out << ", ...";
       out << ")";
+    } else if (!k.example.empty()) {
+      out << " (" << (k.count == 1 ? "" : std::to_string(k.count) + " times; the first: ") << k.example << ")";
     } else if (k.count > 1) {
       out << " (" << k.count << " times)";
     }

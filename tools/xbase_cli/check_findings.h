@@ -2,7 +2,8 @@
 // its count, the first records it concerns and the command that mends it.
 //
 //   problem: tag NAME: records with no entry (2 records: 4, 9); mend: xbase reindex
-//   problem: the memo file is missing; no command of this tool mends it
+//   problem: tag CODE: pages that do not hold together (3 times; the first: leaf 0x1E00 ...); mend: ...
+//   problem: the table has no fields; no command of this tool mends it
 #pragma once
 
 #include <cstdint>
@@ -24,6 +25,9 @@ class Findings {
   // One problem of `kind`; `recno` 0 when it concerns no single record. The
   // first mend given for a kind is the one shown.
   void add(const std::string& kind, const std::string& mend, uint32_t recno = 0);
+  // One problem of `kind` that concerns no record, told by `example` (the
+  // first is shown: "page 0x1E00: keys out of order").
+  void addExample(const std::string& kind, const std::string& mend, const std::string& example);
   long count() const { return count_; }
   // One line per kind, in the order the kinds were first found.
   void print(std::ostream& out) const;
@@ -35,6 +39,7 @@ class Findings {
     std::string mend;
     long count = 0;
     std::vector<uint32_t> records;  // the first kRecordsShown
+    std::string example;            // the first one's own words
   };
   std::vector<std::string> order_;
   std::map<std::string, Kind> kinds_;

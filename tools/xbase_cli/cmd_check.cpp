@@ -308,7 +308,13 @@ class Checker {
 };
 
 void checkIndex(Checker& checker, xbase::CdxIndex& cdx, Findings& f) {
-  for (const auto& problem : cdx.check()) f.add(problem, kMendReindex);
+  // "tag NAME: leaf 0x1E00 ..." or "tag directory: ...": one kind per tree.
+  for (const auto& problem : cdx.check()) {
+    const size_t colon = problem.find(": ");
+    const std::string tree = colon == std::string::npos ? "the index" : problem.substr(0, colon);
+    f.addExample(tree + ": pages that do not hold together", kMendReindex,
+                 colon == std::string::npos ? problem : problem.substr(colon + 2));
+  }
   for (auto& t : checker.tags()) {
     try {
       checker.compareTag(t);
