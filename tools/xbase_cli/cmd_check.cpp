@@ -142,9 +142,16 @@ class Checker {
   void compareTag(CheckedTag& t) {
     std::vector<IndexEntry> have, beyond;  // entries for records 1..n, and past n
     std::optional<IndexEntry> e = t.store->first();
-    const size_t guard = size_t(file_.recordCount()) * 2 + 16;
+    // Entries rise strictly, so a walk cannot loop; it can only run past what
+    // the records allow (a damaged page), or keep up with another program's appends.
+    size_t guard = size_t(file_.recordCount()) * 2 + 16;
     std::optional<IndexEntry> previous;
-    for (; e && have.size() + beyond.size() < guard; e = t.store->next(*e)) {
+    for (; e; e = t.store->next(*e)) {
+      const size_t walked = have.size() + beyond.size();
+      if (walked >= guard) {
+        guard = size_t(file_.recordCount()) * 2 + 16;  // the table may have grown meanwhile
+        if (walked >= guard) break;
+      }
       if (previous && !(*previous < *e)) {
         found_.add(t.name() + ": entries out of order", kMendReindex, e->recno);
         return;
@@ -153,7 +160,7 @@ class Checker {
       (e->recno <= n_ ? have : beyond).push_back(*e);
     }
     if (e) {
-      found_.add(t.name() + ": more entries than the table has records (a loop?)", kMendReindex);
+      found_.add(t.name() + ": more entries than the table has records", kMendReindex);
       return;
     }
     if (t.store->spec().unique) {
