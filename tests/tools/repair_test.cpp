@@ -87,6 +87,10 @@ const Case kCases[] = {
      [](Files& f) { f.dbf.replace(f.recordAt(2) + 11, 4, "\x00\x00\x01\x00", 4); },
      {"NOTES: memo reference points past the end of the memo file (1 record: 2); mend: xbase repair"},
      "NAME,NOTES\r\napple,\r\nfig,third\r\npear,first\r\n"},
+    {"two memo references sharing blocks",
+     [](Files& f) { f.dbf.replace(f.recordAt(2) + 11, 4, f.dbf.substr(f.recordAt(1) + 11, 4)); },
+     {"NOTES: memo blocks another record's reference also uses (1 record: 2); mend: xbase repair"},
+     "NAME,NOTES\r\napple,first\r\nfig,third\r\npear,first\r\n"},
     {"the structural index file missing",
      [](Files& f) { f.cdx.clear(); },
      {"the structural index file is missing (error 1707); mend: xbase repair"},
@@ -113,14 +117,19 @@ TEST(Repair, EveryStateCheckReportsIsMendedAndThenChecksClean) {
     EXPECT_EQ(check.code, kExitProblems) << check.out << check.err;
     for (const auto& line : c.checkSays) EXPECT_TRUE(contains(check.out, "problem: " + line + "\n")) << check.out;
     std::istringstream lines(check.out);
-    for (std::string line; std::getline(lines, line);)
-      if (line.rfind("problem:", 0) == 0) EXPECT_TRUE(contains(line, "; mend: xbase ")) << line;
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("problem:", 0) == 0) {
+        EXPECT_TRUE(contains(line, "; mend: xbase ")) << line;
+      }
+    }
 
     Outcome repair = xbase({"repair", t});
     EXPECT_EQ(repair.code, kExitOk) << repair.out << repair.err;
     Outcome after = xbase({"check", t});
     EXPECT_EQ(after.code, kExitOk) << repair.out << after.out << after.err;
-    if (c.dumpAfter) EXPECT_EQ(xbase({"dump", t, "--csv", "--order", "name"}).out, c.dumpAfter);
+    if (c.dumpAfter) {
+      EXPECT_EQ(xbase({"dump", t, "--csv", "--order", "name"}).out, c.dumpAfter);
+    }
     EXPECT_EQ(xbase({"repair", t}).out, t + (f.cdx.empty() ? ": nothing to mend\n" : ": rebuilt 1 tag\n"))
         << "a second repair finds nothing more to mend";
   }

@@ -137,6 +137,7 @@ class Checker {
       recordProblems(file_.readRecord(recno), recno, fresh.get(), problems, false);
       for (const auto& [kind, mend] : problems) found_.add(kind, mend, recno);
     }
+    checkSharedMemo();
   }
 
   void compareTag(CheckedTag& t) {
@@ -190,6 +191,22 @@ class Checker {
     }
   }
 
+  // No two references may share memo blocks: a rewrite in place through one
+  // would change the other. A pair is looked at again, fresh, under both locks.
+  void checkSharedMemo() {
+    for (const auto& [first, later] : sharedBlocks(std::move(memoUses_))) {
+      LookLock lockFirst(file_, first.recno), lockLater(file_, later.recno);
+      auto memo = memoCheck(false);
+      if (!memo) return;
+      const RawField& f1 = header_.fields[first.field];
+      const RawField& f2 = header_.fields[later.field];
+      auto a = memo->look(file_.readRecord(first.recno), f1, offsets_[first.field]);
+      auto b = memo->look(file_.readRecord(later.recno), f2, offsets_[later.field]);
+      if (a.blocks && b.blocks && a.block < b.block + b.blocks && b.block < a.block + a.blocks)
+        found_.add(f2.name + ": memo blocks another record's reference also uses", kMendRepair, later.recno);
+    }
+  }
+
   // The entry record `recno` calls for in tag t; nullopt when its FOR leaves it out.
   std::optional<std::string> expectedKey(const CheckedTag& t, const std::string& record, uint32_t recno) {
     if (t.filter && !file_.evaluate(*t.filter, record, recno).asLogical()) return std::nullopt;
@@ -204,11 +221,12 @@ class Checker {
     for (size_t i = 0; i < fields.size(); ++i) {
       const int raw = rawIndex_[i];
       if (memo && raw >= 0 && isMemoField(header_.fields[raw])) {
-        std::string why = memo->problem(record, header_.fields[raw], offsets_[raw]);
-        if (!why.empty()) {
-          out.emplace_back(fields[i].name + ": " + why, kMendRepair);
+        auto ref = memo->look(record, header_.fields[raw], offsets_[raw]);
+        if (!ref.problem.empty()) {
+          out.emplace_back(fields[i].name + ": " + ref.problem, kMendRepair);
           continue;
         }
+        if (ref.blocks && collectKeys) memoUses_.push_back({ref.block, ref.blocks, recno, size_t(raw)});
       }
       try {
         file_.decode(record, static_cast<int>(i));
@@ -312,6 +330,7 @@ class Checker {
   std::vector<uint32_t> offsets_;  // per raw field
   std::vector<int> rawIndex_;      // per engine field: its raw field
   std::vector<CheckedTag> tags_;
+  std::vector<MemoUse> memoUses_;  // the sound references of the first pass
 };
 
 void checkIndex(Checker& checker, xbase::CdxIndex& cdx, Findings& f) {

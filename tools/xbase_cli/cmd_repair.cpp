@@ -9,12 +9,16 @@
 //   a deletion flag not ' ' or '*'   set to ' '
 //   a value or memo reference that   blanked (the memo blocks it named stay
 //   cannot be read                   unused in the memo file)
+//   two memo references sharing      the later one gets a copy of its own at
+//   blocks                           the end of the memo file
 //   a missing structural index       the table's flag for it is cleared
 //   tags out of date or damaged      every tag rebuilt by the engine's reindex
 //
 // The table is held exclusively throughout: the raw mends go through a second
 // descriptor while the engine's exclusive open keeps every other program out.
+#include <algorithm>
 #include <map>
+#include <set>
 
 #include "xbase/dbf_format.h"
 #include "xbase/error.h"
@@ -64,7 +68,34 @@ uint32_t mendCountAndLength(xbase::Storage& file, const RawHeader& h, std::vecto
   return count;
 }
 
-// Records: deletion flags and values check would report, mended in place.
+// Gives `use` its own copy of the memo it shares, at the end of the memo file
+// (FPT header: 0 next free block u32 BE, 6 block size u16 BE).
+void copyMemo(const std::string& memoPath, xbase::Storage& table, const RawHeader& h,
+              const std::vector<uint32_t>& offsets, const MemoUse& use) {
+  auto memo = xbase::openDiskFile(memoPath, xbase::DiskAccess::ReadWrite);
+  uint8_t head[8];
+  if (!memo->readExact(0, head, sizeof head)) throw ToolError("cannot read the header of " + memoPath);
+  const uint32_t blockSize = dbf::getU16BE(head + 6);
+  std::string data(size_t(use.blocks * blockSize), '\0');
+  memo->readAt(use.block * blockSize, data.data(), data.size());
+  const uint64_t at = std::max<uint64_t>(dbf::getU32BE(head), (memo->size() + blockSize - 1) / blockSize);
+  memo->writeAt(at * blockSize, data.data(), data.size());
+  dbf::putU32BE(head, static_cast<uint32_t>(at + use.blocks));
+  memo->writeAt(0, head, 4);
+  const RawField& f = h.fields[use.field];
+  std::string pointer(size_t(f.length), ' ');
+  if (f.length == 4) {
+    dbf::putU32(pointer.data(), static_cast<uint32_t>(at));
+  } else {
+    const std::string digits = std::to_string(at);
+    pointer.replace(pointer.size() - digits.size(), digits.size(), digits);
+  }
+  table.writeAt(h.headerLength + uint64_t(use.recno - 1) * h.recordLength + offsets[use.field], pointer.data(),
+                pointer.size());
+}
+
+// Records: deletion flags and values check would report, mended in place;
+// then memo references that share blocks get copies of their own.
 void mendRecords(xbase::TableFile& table, xbase::Storage& file, const RawHeader& h, uint32_t count,
                  std::vector<std::string>& done) {
   const auto offsets = fieldOffsets(h);
@@ -74,6 +105,7 @@ void mendRecords(xbase::TableFile& table, xbase::Storage& file, const RawHeader&
   const auto& fields = table.fields();
   long flags = 0;
   std::map<std::string, long> blanked;  // field -> values blanked
+  std::vector<MemoUse> uses;            // sound memo references
   table.forEachRecord([&](uint32_t recno, const std::string& original) {
     if (recno > count) return false;
     std::string record = original;
@@ -84,9 +116,12 @@ void mendRecords(xbase::TableFile& table, xbase::Storage& file, const RawHeader&
     for (size_t i = 0; i < fields.size(); ++i) {
       const auto& f = fields[i];
       bool bad = false;
-      for (size_t r = 0; r < h.fields.size() && memo; ++r)
-        if (xbase::equalsIgnoringCase(h.fields[r].name, f.name) && isMemoField(h.fields[r]))
-          bad = !memo->problem(record, h.fields[r], offsets[r]).empty();
+      for (size_t r = 0; r < h.fields.size() && memo; ++r) {
+        if (!xbase::equalsIgnoringCase(h.fields[r].name, f.name) || !isMemoField(h.fields[r])) continue;
+        auto ref = memo->look(record, h.fields[r], offsets[r]);
+        bad = !ref.problem.empty();
+        if (ref.blocks) uses.push_back({ref.block, ref.blocks, recno, r});
+      }
       if (!bad) {
         try {
           table.decode(record, static_cast<int>(i));
@@ -103,6 +138,13 @@ void mendRecords(xbase::TableFile& table, xbase::Storage& file, const RawHeader&
       file.writeAt(h.headerLength + uint64_t(recno - 1) * h.recordLength, record.data(), record.size());
     return true;
   });
+  std::set<std::pair<uint32_t, size_t>> copied;
+  for (const auto& [first, later] : sharedBlocks(uses)) {
+    if (copied.insert({later.recno, later.field}).second) copyMemo(table.memoPath(), file, h, offsets, later);
+  }
+  if (!copied.empty())
+    done.push_back("gave " + plural(copied.size(), "memo reference", "memo references") +
+                   " that shared blocks with another a copy of their own");
   if (flags) done.push_back("set the deletion flag of " + plural(flags, "record", "records") + " to blank");
   for (const auto& [name, n] : blanked)
     done.push_back("blanked " + plural(n, "value", "values") + " of " + name + " that could not be read");

@@ -2,6 +2,7 @@
 // FPT block: 0 type u32 BE (0 picture, 1 text, 2 object), 4 length u32 BE, then the data.
 #include "xbase_cli/memo_refs.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -27,32 +28,58 @@ MemoReferenceCheck::MemoReferenceCheck(const std::string& memoPath, bool dbt)
   firstBlock_ = dbt ? 1 : (512 + header_.blockSize - 1) / header_.blockSize;
 }
 
-std::string MemoReferenceCheck::problem(std::string_view record, const RawField& field, uint32_t offset) {
-  if (offset + field.length > record.size()) return {};
+MemoReferenceCheck::Reference MemoReferenceCheck::look(std::string_view record, const RawField& field,
+                                                       uint32_t offset) {
+  Reference ref;
+  if (offset + field.length > record.size()) return ref;
   const char* q = record.data() + offset;
-  uint64_t block = 0;
   if (field.length == 4) {
-    block = xbase::dbf::getU32(q);
+    ref.block = xbase::dbf::getU32(q);
   } else {
     std::string t(q, static_cast<size_t>(field.length));
     size_t b = t.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
+    if (b == std::string::npos) return ref;
     t = t.substr(b);
-    if (t.find_first_not_of("0123456789") != std::string::npos) return "memo reference is not a number";
-    block = std::stoull(t.substr(0, 19));
+    if (t.find_first_not_of("0123456789") != std::string::npos) {
+      ref.problem = "memo reference is not a number";
+      return ref;
+    }
+    ref.block = std::stoull(t.substr(0, 19));
   }
-  if (block == 0) return {};
-  const uint64_t at = block * header_.blockSize;
-  if (block < firstBlock_) return "memo reference points into the memo file's header";
-  if (at + (header_.dbt ? 1 : 8) > header_.fileSize) return "memo reference points past the end of the memo file";
-  if (header_.dbt) return {};
-  unsigned char head[8];
-  memo_.clear();
-  memo_.seekg(static_cast<std::streamoff>(at));
-  if (!memo_.read(reinterpret_cast<char*>(head), 8)) return "memo reference points past the end of the memo file";
-  if (xbase::dbf::getU32BE(head) > 2) return "memo block of an unknown type";
-  if (at + 8 + xbase::dbf::getU32BE(head + 4) > header_.fileSize) return "memo runs past the end of the memo file";
-  return {};
+  if (ref.block == 0) return ref;
+  const uint64_t at = ref.block * header_.blockSize;
+  if (ref.block < firstBlock_) {
+    ref.problem = "memo reference points into the memo file's header";
+  } else if (at + (header_.dbt ? 1 : 8) > header_.fileSize) {
+    ref.problem = "memo reference points past the end of the memo file";
+  } else if (!header_.dbt) {
+    unsigned char head[8];
+    memo_.clear();
+    memo_.seekg(static_cast<std::streamoff>(at));
+    const uint64_t length = memo_.read(reinterpret_cast<char*>(head), 8) ? xbase::dbf::getU32BE(head + 4) : 0;
+    if (!memo_)
+      ref.problem = "memo reference points past the end of the memo file";
+    else if (xbase::dbf::getU32BE(head) > 2)
+      ref.problem = "memo block of an unknown type";
+    else if (at + 8 + length > header_.fileSize)
+      ref.problem = "memo runs past the end of the memo file";
+    else
+      ref.blocks = (8 + length + header_.blockSize - 1) / header_.blockSize;
+  }
+  return ref;
+}
+
+std::vector<std::pair<MemoUse, MemoUse>> sharedBlocks(std::vector<MemoUse> uses) {
+  std::sort(uses.begin(), uses.end(), [](const MemoUse& a, const MemoUse& b) {
+    return a.block != b.block ? a.block < b.block : a.recno < b.recno;
+  });
+  std::vector<std::pair<MemoUse, MemoUse>> shared;
+  size_t reach = 0;  // the use that reaches furthest so far
+  for (size_t k = 1; k < uses.size(); ++k) {
+    if (uses[reach].block + uses[reach].blocks > uses[k].block) shared.emplace_back(uses[reach], uses[k]);
+    if (uses[k].block + uses[k].blocks > uses[reach].block + uses[reach].blocks) reach = k;
+  }
+  return shared;
 }
 
 }  // namespace xbase_cli
