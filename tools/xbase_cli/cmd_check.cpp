@@ -99,7 +99,6 @@ class Checker {
         if (xbase::equalsIgnoringCase(header_.fields[i].name, f.name)) rawIndex_.back() = static_cast<int>(i);
     }
   }
-  uint32_t recordsChecked() const { return n_; }
   std::vector<CheckedTag>& tags() { return tags_; }
 
   void addTags(xbase::CdxIndex& cdx) {
@@ -291,12 +290,14 @@ class Checker {
   void compareUnique(CheckedTag& t, const std::vector<IndexEntry>& have) {
     std::map<std::string, std::set<uint32_t>> byKey;
     for (const auto& w : t.expected) byKey[w.key].insert(w.recno);
-    std::set<std::string> seen;
+    std::map<std::string, IndexEntry> seen;  // the first entry of each key
     for (size_t i = 0; i < have.size(); ++i) {
       const auto& h = have[i];
       auto it = byKey.find(h.key);
-      if (!seen.insert(h.key).second) {
-        found_.add(t.name() + ": keys that appear twice in a unique tag", kMendReindex, h.recno);
+      auto [first, isNew] = seen.emplace(h.key, h);
+      if (!isNew) {
+        if (present(t, first->second) && present(t, h))
+          found_.add(t.name() + ": keys that appear twice in a unique tag", kMendReindex, h.recno);
       } else if (it == byKey.end() || !it->second.count(h.recno)) {
         LookLock lock(file_, h.recno);
         std::optional<std::string> key;
@@ -355,10 +356,6 @@ bool isAccessError(const xbase::Error& e) {
          e.number() == xbase::kAccessDenied || e.number() == xbase::kFileInUse;
 }
 
-const std::string& mendForOpenError(const xbase::Error& e) {
-  return e.number() == xbase::kStructuralCdxNotFound ? kMendRepair : kNoMend;
-}
-
 }  // namespace
 
 int cmdCheck(const Arguments& a, std::ostream& out, std::ostream& err) {
@@ -411,7 +408,7 @@ int cmdCheck(const Arguments& a, std::ostream& out, std::ostream& err) {
         if (e.number() == xbase::kStructuralCdxNotFound)
           found.add("the structural index file is missing (error 1707)", kMendRepair);
         else
-          found.add("the table does not open: " + describeError(e), mendForOpenError(e));
+          found.add("the table does not open: " + describeError(e), kNoMend);
       }
     }
     checker.checkRecords();
