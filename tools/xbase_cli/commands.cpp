@@ -65,8 +65,9 @@ const std::map<std::string, Verb>& verbs() {
         "Mends what an interrupted write leaves: records after the header count (an append that\n"
         "did not finish) are dropped, a count larger than the file is lowered to the records\n"
         "there are, bytes after the last record are cut, bad deletion flags are cleared, field\n"
-        "values and memo references that cannot be read are blanked, a missing structural index\n"
-        "is unflagged, then every tag is rebuilt. Needs the table exclusively.\n"}},
+        "values and memo references that cannot be read are blanked, a memo reference sharing\n"
+        "blocks with another gets a copy of its own, a missing structural index is unflagged,\n"
+        "then every tag is rebuilt. Needs the table exclusively.\n"}},
   };
   return table;
 }
