@@ -146,6 +146,11 @@ TEST_F(Cli, UsageErrorsExitWithTwo) {
       {"create", "a.dbf", "n:N:5:4"},
       {"create", "a.dbf", "d:D:12"},
       {"create", "a.dbf", "averyverylongname:C:4"},
+      {"create", "a.dbf", "1st:C:4"},
+      {"create", "a.dbf", "_hidden:C:4"},
+      {"create", "a.dbf", "pot-no:C:4"},
+      {"create", "a.dbf", "pot no:C:4"},
+      {"create", "a.dbf", "größe:C:4"},
       {"create", "a.dbf", "a:C:4", "A:N:3"},
       {"create", "a.dbf", "a:C:4", "--codepage", "932"},
       {"index", "a.dbf", "tag"},
@@ -174,12 +179,17 @@ TEST_F(Cli, EngineErrorsPrintTheirNumberAndExitWithThree) {
       {{"dump", dir.file("garbage.dbf")}, "error 15:"},
       {{"create", table(), "code:N:4:0"}, "error 7:"},
       {{"dump", table(), "--order", "nosuch"}, "error 1683:"},
+      {{"info", dir.file("garbage.dbf")}, "error 15:"},
+      {{"info", dir.file("nomemo.dbf")}, "error 41:"},
+      {{"check", dir.file("absent.dbf")}, "error 1:"},
+      {{"repair", dir.file("garbage.dbf")}, "error 15:"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
     Result r = xbase(c.args);
     EXPECT_EQ(r.code, kExitError);
     EXPECT_TRUE(contains(r.err, c.says)) << r.err;
+    EXPECT_EQ(r.out, "") << "nothing is printed before the refusal";
   }
 }
 
@@ -209,6 +219,63 @@ TEST_F(Cli, InfoReportsAHeaderCountThatDisagreesWithTheFile) {
   EXPECT_TRUE(contains(r.out, "Warning:")) << r.out;
   EXPECT_EQ(xbase({"dump", table(), "--csv"}).out, "NAME\r\none\r\ntwo\r\n");
   EXPECT_EQ(xbase({"check", table()}).code, kExitProblems);
+}
+
+TEST_F(Cli, EveryCommandHasHelpAndTheToolHasAVersion) {
+  for (const char* verb : {"info", "dump", "check", "create", "import", "index", "reindex", "repair"}) {
+    SCOPED_TRACE(verb);
+    Result r = xbase({verb, "--help"});
+    EXPECT_EQ(r.code, kExitOk);
+    EXPECT_EQ(r.out.rfind(std::string("usage: xbase ") + verb + " ", 0), 0u) << r.out;
+    EXPECT_GT(r.out.size(), 80u) << "the help says what the command does";
+  }
+  Result usage = xbase({"--help"});
+  for (const char* verb : {"info", "dump", "check", "create", "import", "index", "reindex", "repair"})
+    EXPECT_TRUE(contains(usage.out, std::string("xbase ") + verb + " ")) << usage.out;
+  Result v = xbase({"--version"});
+  EXPECT_EQ(v.code, kExitOk);
+  EXPECT_EQ(v.out.rfind("xbase ", 0), 0u) << v.out;
+}
+
+TEST_F(Cli, ADashImportsFromStandardInput) {
+  ASSERT_EQ(xbase({"create", table(), "name:C:10", "code:N:3:0"}).code, kExitOk);
+  std::istringstream in("NAME,CODE\nfig,2\nkiwi,x\n");
+  std::ostringstream out, err;
+  EXPECT_EQ(runXbase({"import", table(), "-"}, in, out, err), kExitError);
+  EXPECT_TRUE(contains(err.str(), "standard input: line 3")) << err.str();
+  EXPECT_EQ(xbase({"dump", table(), "--csv"}).out, "NAME,CODE\r\nfig,2\r\n");
+}
+
+TEST_F(Cli, DumpOfATableCountingMoreRecordsThanItHoldsPrintsThemAndExitsOne) {
+  ASSERT_EQ(xbase({"create", table(), "name:C:10"}).code, kExitOk);
+  ASSERT_EQ(xbase({"import", table(), csv("NAME\none\ntwo\n")}).code, kExitOk);
+  std::string bytes = dir.read("t.dbf");
+  bytes[4] = 5;
+  dir.write("t.dbf", bytes);
+  Result r = xbase({"dump", table(), "--csv"});
+  EXPECT_EQ(r.code, kExitProblems);
+  EXPECT_EQ(r.out, "NAME\r\none\r\ntwo\r\n");
+  EXPECT_TRUE(contains(r.err, "the header counts 5 records but the file holds 2")) << r.err;
+}
+
+TEST_F(Cli, CheckGivesOneLinePerKindOfProblem) {
+  ASSERT_EQ(xbase({"create", table(), "name:C:10", "code:N:3:0"}).code, kExitOk);
+  std::string rows = "NAME,CODE\n";
+  for (int i = 1; i <= 30; ++i) rows += "n" + std::to_string(i) + "," + std::to_string(i) + "\n";
+  ASSERT_EQ(xbase({"import", table(), csv(rows)}).code, kExitOk);
+  ASSERT_EQ(xbase({"index", table(), "name", "NAME"}).code, kExitOk);
+  ASSERT_EQ(xbase({"index", table(), "code", "CODE"}).code, kExitOk);
+  // Every name changed behind the index's back ("n" becomes "z").
+  std::string bytes = dir.read("t.dbf");
+  const size_t headerLength = static_cast<uint8_t>(bytes[8]) | static_cast<uint8_t>(bytes[9]) << 8;
+  const size_t recordLength = static_cast<uint8_t>(bytes[10]) | static_cast<uint8_t>(bytes[11]) << 8;
+  for (size_t r = 0; r < 30; ++r) bytes[headerLength + r * recordLength + 1] = 'z';
+  dir.write("t.dbf", bytes);
+  Result r = xbase({"check", table()});
+  EXPECT_EQ(r.code, kExitProblems);
+  EXPECT_EQ(r.out, "problem: tag NAME: entries under a key their record no longer has (30 records: 1, 2, 3, 4, 5, ...); "
+                   "mend: xbase reindex (or xbase repair)\n" +
+                       table() + ": 30 problems found\n");
 }
 
 TEST_F(Cli, DumpFollowsATagsOrder) {
@@ -258,7 +325,8 @@ TEST_F(Cli, CheckPassesSoundTablesAndNamesEveryProblem) {
   dir.write("t.dbf", broken);
   Result r = xbase({"check", table()});
   EXPECT_EQ(r.code, kExitProblems);
-  EXPECT_TRUE(contains(r.out, "record 2, NOTES: memo block 65536")) << r.out;
+  EXPECT_TRUE(contains(r.out, "NOTES: memo reference points past the end of the memo file (1 record: 2); mend: xbase repair"))
+      << r.out;
 
   // A record count larger than the file: the table is truncated.
   broken = bytes;
@@ -280,8 +348,8 @@ TEST_F(Cli, CheckFindsATagThatDisagreesWithTheTableAndReindexMendsIt) {
   dir.write("t.dbf", bytes);
   Result r = xbase({"check", table()});
   EXPECT_EQ(r.code, kExitProblems) << r.out;
-  EXPECT_TRUE(contains(r.out, "tag NAME")) << r.out;
-  EXPECT_TRUE(contains(r.out, "record 1")) << r.out;
+  EXPECT_TRUE(contains(r.out, "tag NAME: entries under a key their record no longer has (1 record: 1); mend: xbase reindex"))
+      << r.out;
   Result re = xbase({"reindex", table()});
   ASSERT_EQ(re.code, kExitOk) << re.err;
   r = xbase({"check", table()});
@@ -344,6 +412,12 @@ TEST_F(Cli, TheProgramReturnsTheExitCodes) {
     ASSERT_TRUE(WIFEXITED(status)) << command;
     EXPECT_EQ(WEXITSTATUS(status), c.code) << command;
   }
+  // Standard output that cannot be written: a message and a failing exit code.
+  std::string command = std::string(XBASE_TOOL) + " dump " + table() + " --csv >/dev/full 2>" + dir.file("err.txt");
+  int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), kExitError);
+  EXPECT_TRUE(contains(dir.read("err.txt"), "cannot write the output: No space left on device")) << dir.read("err.txt");
 }
 #endif
 

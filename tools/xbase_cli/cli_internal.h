@@ -2,6 +2,7 @@
 // table's code page, and one command function per verb.
 #pragma once
 
+#include <istream>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -29,6 +30,7 @@ class ToolError : public std::runtime_error {
 struct Arguments {
   std::vector<std::string> positional;           // after the verb
   std::vector<std::pair<std::string, std::string>> options;  // --name [value]
+  std::istream* input = nullptr;                  // what a file named "-" reads
   bool has(const std::string& name) const;
   std::optional<std::string> value(const std::string& name) const;
 };
@@ -43,6 +45,9 @@ const CodePage& tableCodePage(const xbase::WorkArea& area);
 // Converts UTF-8 from the command line for the table (expressions, tag names).
 std::string toTable(const std::string& utf8, const CodePage& cp);
 
+// ToolError naming the cause when `out` has failed (a full disk, a closed pipe).
+void requireWritten(std::ostream& out);
+
 // Opens a table for a command; the file must exist (Error 1 otherwise).
 xbase::WorkArea& openTable(xbase::Session& session, const std::string& path, xbase::OpenMode mode);
 
@@ -53,5 +58,6 @@ int cmdCreate(const Arguments& a, std::ostream& out, std::ostream& err);
 int cmdImport(const Arguments& a, std::ostream& out, std::ostream& err);
 int cmdIndex(const Arguments& a, std::ostream& out, std::ostream& err);
 int cmdReindex(const Arguments& a, std::ostream& out, std::ostream& err);
+int cmdRepair(const Arguments& a, std::ostream& out, std::ostream& err);
 
 }  // namespace xbase_cli

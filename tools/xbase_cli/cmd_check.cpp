@@ -1,314 +1,426 @@
 // `xbase check FILE`: the table's structure, every record's fields and memo
 // references, and every tag of the structural index against the table (pages
 // sound, keys in order, one entry per record that belongs in the tag, each key
-// equal to its expression's value for that record). Prints one line per
-// problem; exit code 1 when there is any.
+// equal to its expression's value for that record). Prints one line per kind
+// of problem with the command that mends it (check_findings.h); exit code 1
+// when there is any.
+//
+// Shared use: other programs may append, replace and delete while the check
+// runs, so it reports only what it has seen twice. The header count and the
+// file size are read while holding the header lock shared (no append is then
+// half done), records 1..n of that count are checked, and every finding about
+// a record is tested again on a fresh read under the record's lock (shared)
+// before it is reported. Tag entries for records past n are tested again under
+// the header lock, against the count as it then is.
 #include <algorithm>
-#include <cstring>
-#include <fstream>
-#include <map>
+#include <optional>
 #include <set>
-
-#include <strings.h>
 
 #include "xbase/cdx_index.h"
 #include "xbase/dbf_format.h"
 #include "xbase/error.h"
+#include "xbase/file_names.h"
 #include "xbase/keys.h"
 #include "xbase/table_file.h"
-#include "xbase_cli/area_context.h"
+#include "xbase_cli/check_findings.h"
 #include "xbase_cli/cli_internal.h"
 #include "xbase_cli/dbf_header.h"
+#include "xbase_cli/look_lock.h"
+#include "xbase_cli/memo_refs.h"
 
 namespace xbase_cli {
 namespace {
 
-struct Problems {
-  std::ostream& out;
-  long count = 0;
-  void add(const std::string& what) {
-    ++count;
-    out << "problem: " << what << "\n";
-  }
-};
+using xbase::IndexEntry;
+using xbase::TableFile;
 
-std::string describeError(const xbase::Error& e) {
-  return "error " + std::to_string(e.number()) + ": " + e.what();
-}
+std::string describeError(const xbase::Error& e) { return "error " + std::to_string(e.number()) + ": " + e.what(); }
 
-void checkStructure(const RawHeader& h, Problems& p) {
-  int sum = 1;
+void checkStructure(const std::string& path, const RawHeader& h, Findings& f) {
   namespace dbf = xbase::dbf;
+  int sum = 1;
   size_t expectedHeader = dbf::kHeaderSize + dbf::kDescriptorSize * h.fields.size() + 1;
   if (dbf::isVfp(h.version)) expectedHeader += dbf::kBacklinkSize;
-  for (const auto& f : h.fields) sum += f.length;
-  if (!h.terminatorFound) p.add("the field descriptors have no 0x0D terminator before the header length");
-  if (h.fields.empty()) p.add("the table has no fields");
+  for (const auto& field : h.fields) sum += field.length;
+  if (!h.terminatorFound) f.add("the field descriptors have no 0x0D terminator before the header length", kNoMend);
+  if (h.fields.empty()) f.add("the table has no fields", kNoMend);
   if (h.headerLength < expectedHeader)
-    p.add("header length " + std::to_string(h.headerLength) + " is less than the " + std::to_string(expectedHeader) +
-          " bytes the field descriptors need");
-  if (sum != h.recordLength)
-    p.add("record length " + std::to_string(h.recordLength) + " differs from the field widths' sum plus one (" +
-          std::to_string(sum) + ")");
-  uint64_t present = h.recordsPresent();
+    f.add("header length " + std::to_string(h.headerLength) + " is less than the " + std::to_string(expectedHeader) +
+              " bytes the field descriptors need",
+          kNoMend);
+  if (sum != h.recordLength) {
+    f.add("record length " + std::to_string(h.recordLength) + " differs from the field widths' sum plus one (" +
+              std::to_string(sum) + ")",
+          kNoMend);
+    return;  // the counts below mean nothing then
+  }
+  const uint64_t present = h.recordsPresent();
   if (h.recordCount > present)
-    p.add("the header counts " + std::to_string(h.recordCount) + " records but the file holds " +
-          std::to_string(present) + " (truncated)");
+    f.add("the header counts " + std::to_string(h.recordCount) + " records but the file holds " +
+              std::to_string(present) + " (truncated)",
+          kMendRepair);
   else if (h.recordCount < present)
-    p.add("the file holds " + std::to_string(present) + " whole records after the " +
-          std::to_string(h.recordCount) + " the header counts (an interrupted append?)");
+    f.add("the file holds " + std::to_string(present - h.recordCount) +
+              (present - h.recordCount == 1 ? " whole record" : " whole records") + " after the " +
+              std::to_string(h.recordCount) + " the header counts (an append that did not finish)",
+          kMendRepair);
+  if (h.fileSize >= h.headerLength && h.recordLength > 0) {
+    const uint64_t tail = h.fileSize - h.headerLength - present * h.recordLength;
+    const bool endMark = tail == 1 && readBytes(path, h.fileSize - 1, 1) == std::string(1, char(dbf::kEofMark));
+    if (tail > 0 && !endMark)
+      f.add("the file ends with " + std::to_string(tail) + " bytes that are no whole record", kMendRepair);
+  }
+  if (h.recordCount > dbf::maxRecordCount(h.headerLength, h.recordLength))
+    f.add("the header counts more records than a shared table can lock (" +
+              std::to_string(dbf::maxRecordCount(h.headerLength, h.recordLength)) + ")",
+          kNoMend);
 }
 
-// Checks the memo pointers of every record against the memo file, reading the
-// raw records, so a pointer the engine would refuse is named with its record.
-void checkMemoReferences(const std::string& path, const RawHeader& h, Problems& p) {
-  std::vector<size_t> memoFields;
-  for (size_t i = 0; i < h.fields.size(); ++i)
-    if (std::strchr("MGPW", h.fields[i].type) && h.fields[i].type) memoFields.push_back(i);
-  if (memoFields.empty() || h.recordLength == 0) return;
-  bool dbt = h.version == 0x83;
-  std::string memoPath = findCompanion(path, {dbt ? ".dbt" : ".fpt"});
-  if (memoPath.empty()) {
-    p.add("the memo file is missing");
-    return;
-  }
-  MemoHeader m;
-  try {
-    m = readMemoHeader(memoPath, dbt);
-  } catch (const std::exception& e) {
-    p.add(e.what());
-    return;
-  }
-  if (m.blockSize == 0) {
-    p.add("the memo file's block size is 0");
-    return;
-  }
-  uint32_t firstBlock = dbt ? 1 : (512 + m.blockSize - 1) / m.blockSize;
-  std::vector<uint32_t> offsets;
-  uint32_t off = 1;
-  for (const auto& f : h.fields) {
-    offsets.push_back(off);
-    off += static_cast<uint32_t>(f.length);
-  }
-  std::ifstream table(path, std::ios::binary), memo(memoPath, std::ios::binary);
-  table.seekg(h.headerLength);
-  uint64_t n = std::min<uint64_t>(h.recordCount, h.recordsPresent());
-  std::string rec(h.recordLength, '\0');
-  long reported = 0;
-  for (uint64_t r = 1; r <= n && table.read(rec.data(), h.recordLength); ++r) {
-    for (size_t fi : memoFields) {
-      const RawField& f = h.fields[fi];
-      if (offsets[fi] + f.length > rec.size()) continue;
-      const char* q = rec.data() + offsets[fi];
-      uint64_t block = 0;
-      if (f.length == 4) {
-        block = xbase::dbf::getU32(q);
-      } else {
-        std::string t(q, static_cast<size_t>(f.length));
-        size_t b = t.find_first_not_of(' ');
-        if (b == std::string::npos) continue;
-        t = t.substr(b);
-        if (t.find_first_not_of("0123456789") != std::string::npos) {
-          if (++reported <= 50) p.add("record " + std::to_string(r) + ", " + f.name + ": memo pointer \"" + t + "\" is not a number");
-          continue;
-        }
-        block = std::stoull(t);
-      }
-      if (block == 0) continue;
-      std::string why;
-      uint64_t at = block * m.blockSize;
-      if (block < firstBlock) {
-        why = "points into the memo header";
-      } else if (at + (dbt ? 1 : 8) > m.fileSize) {
-        why = "points past the end of the memo file";
-      } else if (!dbt) {
-        unsigned char bh[8];
-        memo.clear();
-        memo.seekg(static_cast<std::streamoff>(at));
-        memo.read(reinterpret_cast<char*>(bh), 8);
-        uint64_t len = xbase::dbf::getU32BE(bh + 4);
-        uint32_t type = xbase::dbf::getU32BE(bh);
-        if (type > 2) why = "block " + std::to_string(block) + " has type " + std::to_string(type);
-        else if (at + 8 + len > m.fileSize) why = "memo of " + std::to_string(len) + " bytes runs past the end of the memo file";
-      }
-      if (!why.empty() && ++reported <= 50)
-        p.add("record " + std::to_string(r) + ", " + f.name + ": memo block " + std::to_string(block) + " " + why);
-    }
-  }
-  if (reported > 50) p.add(std::to_string(reported - 50) + " more memo problems not listed");
-}
-
-struct ExpectedTag {
-  xbase::TagSpec spec;
+// A tag of the structural index with its expressions compiled against the table.
+struct CheckedTag {
+  xbase::OrderStore* store;
+  xbase::ExpressionPtr key, filter;
   xbase::KeyFormat format;
-  std::vector<xbase::IndexEntry> entries;  // every record that belongs in the tag, sorted
+  std::vector<IndexEntry> expected;  // the entries records 1..n call for, sorted
+  std::string name() const { return "tag " + store->spec().name; }
 };
 
-// Reads every record through the engine: every field must decode, and each
-// tag's expected entries are computed from the records.
-std::vector<ExpectedTag> checkRecords(xbase::WorkArea& area, Problems& p) {
-  AreaContext ctx(area);
-  struct Compiled {
-    xbase::ExpressionPtr key, filter;
-  };
-  std::vector<ExpectedTag> tags;
-  std::vector<Compiled> compiled;
-  for (const auto& spec : area.tags()) {
-    try {
-      Compiled c{xbase::Expression::compile(spec.expression),
-                 spec.forExpression.empty() ? nullptr : xbase::Expression::compile(spec.forExpression)};
-      area.goTop();
-      ExpectedTag t{spec, c.key->keyFormat(ctx), {}};
-      tags.push_back(std::move(t));
-      compiled.push_back(c);
-    } catch (const xbase::Error& e) {
-      p.add("tag " + spec.name + ": " + describeError(e));
+// The table being checked: the engine's file opened read-only without its
+// index, the raw header of the consistent look, and n, the records checked.
+class Checker {
+ public:
+  Checker(TableFile& file, RawHeader header, Findings& findings)
+      : file_(file), header_(std::move(header)), found_(findings),
+        n_(static_cast<uint32_t>(std::min<uint64_t>(header_.recordCount, header_.recordsPresent()))),
+        offsets_(fieldOffsets(header_)) {
+    for (const auto& f : file_.fields()) {
+      rawIndex_.push_back(-1);
+      for (size_t i = 0; i < header_.fields.size(); ++i)
+        if (xbase::equalsIgnoringCase(header_.fields[i].name, f.name)) rawIndex_.back() = static_cast<int>(i);
     }
   }
-  long reported = 0;
-  uint32_t count = area.reccount();
-  for (uint32_t r = 1; r <= count; ++r) {
-    try {
-      area.go(r);
-    } catch (const xbase::Error& e) {
-      p.add("record " + std::to_string(r) + ": " + describeError(e));
-      break;
-    }
-    for (int i = 0; i < static_cast<int>(area.fields().size()); ++i) {
+  std::vector<CheckedTag>& tags() { return tags_; }
+
+  void addTags(xbase::CdxIndex& cdx) {
+    for (xbase::OrderStore* store : cdx.tags()) {
+      const auto& spec = store->spec();
       try {
-        area.get(i);
+        CheckedTag t{store, xbase::Expression::compile(spec.expression),
+                     spec.forExpression.empty() ? nullptr : xbase::Expression::compile(spec.forExpression), {}, {}};
+        t.format = file_.keyFormatOf(*t.key);
+        tags_.push_back(std::move(t));
       } catch (const xbase::Error& e) {
-        if (++reported <= 50) p.add("record " + std::to_string(r) + ", " + area.fields()[i].name + ": " + describeError(e));
-      }
-    }
-    for (size_t t = 0; t < tags.size(); ++t) {
-      try {
-        if (compiled[t].filter && !compiled[t].filter->evaluate(ctx).asLogical()) continue;
-        tags[t].entries.push_back({xbase::encodeKey(compiled[t].key->evaluate(ctx), tags[t].format), r});
-      } catch (const xbase::Error& e) {
-        if (++reported <= 50) p.add("record " + std::to_string(r) + ", tag " + tags[t].spec.name + ": " + describeError(e));
+        found_.add("tag " + spec.name + ": " + describeError(e), kMendIndex);
       }
     }
   }
-  if (reported > 50) p.add(std::to_string(reported - 50) + " more record problems not listed");
-  for (auto& t : tags) std::sort(t.entries.begin(), t.entries.end());
-  return tags;
-}
 
-std::string recnoText(const xbase::IndexEntry& e) { return "record " + std::to_string(e.recno); }
+  // Every record 1..n; a record with problems is read and tested again under
+  // its lock, and only what that second look finds is reported.
+  void checkRecords() {
+    auto memo = memoCheck(true);
+    std::vector<uint32_t> suspects;
+    std::vector<std::pair<std::string, std::string>> problems;
+    file_.forEachRecord([&](uint32_t recno, const std::string& record) {
+      if (recno > n_) return false;
+      problems.clear();
+      recordProblems(record, recno, memo.get(), problems, true);
+      if (!problems.empty()) suspects.push_back(recno);
+      return true;
+    });
+    for (auto& t : tags_) std::sort(t.expected.begin(), t.expected.end());
+    for (uint32_t recno : suspects) {
+      LookLock lock(file_, recno);
+      auto fresh = memoCheck(false);
+      problems.clear();
+      recordProblems(file_.readRecord(recno), recno, fresh.get(), problems, false);
+      for (const auto& [kind, mend] : problems) found_.add(kind, mend, recno);
+    }
+    checkSharedMemo();
+  }
 
-void compareTag(xbase::OrderStore& store, const ExpectedTag& want, Problems& p) {
-  const std::string name = "tag " + want.spec.name;
-  std::vector<xbase::IndexEntry> have;
-  std::optional<xbase::IndexEntry> e = store.first();
-  size_t guard = want.entries.size() * 2 + 16;
-  for (; e && have.size() < guard; e = store.next(*e)) {
-    if (!have.empty() && !(have.back() < *e)) {
-      p.add(name + ": entries out of order at " + recnoText(*e));
+  void compareTag(CheckedTag& t) {
+    std::vector<IndexEntry> have, beyond;  // entries for records 1..n, and past n
+    std::optional<IndexEntry> e = t.store->first();
+    // Entries rise strictly, so a walk cannot loop; it can only run past what
+    // the records allow (a damaged page), or keep up with another program's appends.
+    size_t guard = size_t(file_.recordCount()) * 2 + 16;
+    std::optional<IndexEntry> previous;
+    for (; e; e = t.store->next(*e)) {
+      const size_t walked = have.size() + beyond.size();
+      if (walked >= guard) {
+        guard = size_t(file_.recordCount()) * 2 + 16;  // the table may have grown meanwhile
+        if (walked >= guard) break;
+      }
+      if (previous && !(*previous < *e)) {
+        found_.add(t.name() + ": entries out of order", kMendReindex, e->recno);
+        return;
+      }
+      previous = e;
+      (e->recno <= n_ ? have : beyond).push_back(*e);
+    }
+    if (e) {
+      found_.add(t.name() + ": more entries than the table has records", kMendReindex);
       return;
     }
-    have.push_back(*e);
-  }
-  if (e) {
-    p.add(name + ": more entries than the table has records (a loop?)");
-    return;
-  }
-  if (want.spec.unique) {
-    // One entry per distinct key, each on a record that has that key.
-    std::map<std::string, std::set<uint32_t>> byKey;
-    for (const auto& w : want.entries) byKey[w.key].insert(w.recno);
-    std::set<std::string> seen;
-    for (const auto& h : have) {
-      auto it = byKey.find(h.key);
-      if (!seen.insert(h.key).second) p.add(name + ": key of " + recnoText(h) + " appears twice in a unique tag");
-      else if (it == byKey.end() || !it->second.count(h.recno))
-        p.add(name + ": the key of " + recnoText(h) + " does not match its record");
+    if (t.store->spec().unique) {
+      compareUnique(t, have);
+    } else {
+      std::vector<IndexEntry> missing, extra;
+      std::set_difference(t.expected.begin(), t.expected.end(), have.begin(), have.end(), std::back_inserter(missing));
+      std::set_difference(have.begin(), have.end(), t.expected.begin(), t.expected.end(), std::back_inserter(extra));
+      std::set<uint32_t> records;
+      for (const auto& m : missing) records.insert(m.recno);
+      for (const auto& x : extra) records.insert(x.recno);
+      for (uint32_t recno : records) retestRecord(t, recno, extra);
     }
-    for (const auto& [key, recs] : byKey)
-      if (!seen.count(key)) p.add(name + ": no entry for the key of record " + std::to_string(*recs.begin()));
-    return;
+    retestBeyond(t, beyond);
   }
-  long reported = 0;
-  std::vector<xbase::IndexEntry> missing, extra;
-  std::set_difference(want.entries.begin(), want.entries.end(), have.begin(), have.end(), std::back_inserter(missing));
-  std::set_difference(have.begin(), have.end(), want.entries.begin(), want.entries.end(), std::back_inserter(extra));
-  for (const auto& m : missing)
-    if (++reported <= 20) p.add(name + ": " + recnoText(m) + " is missing or has a wrong key");
-  for (const auto& x : extra)
-    if (++reported <= 20) p.add(name + ": an entry for " + recnoText(x) + " does not match the record");
-  if (reported > 20) p.add(name + ": " + std::to_string(reported - 20) + " more differences not listed");
+
+ private:
+  std::unique_ptr<MemoReferenceCheck> memoCheck(bool reportFailure) {
+    if (!header_.hasMemoFields()) return nullptr;
+    const bool dbt = header_.version == 0x83;
+    std::string path = file_.memoPath();
+    try {
+      return std::make_unique<MemoReferenceCheck>(path, dbt);
+    } catch (const std::exception& e) {
+      if (reportFailure) found_.add("the memo file: " + std::string(e.what()), kNoMend);
+      return nullptr;
+    }
+  }
+
+  // No two references may share memo blocks: a rewrite in place through one
+  // would change the other. A pair is looked at again, fresh, under both locks.
+  void checkSharedMemo() {
+    for (const auto& [first, later] : sharedBlocks(std::move(memoUses_))) {
+      LookLock lockFirst(file_, first.recno), lockLater(file_, later.recno);
+      auto memo = memoCheck(false);
+      if (!memo) return;
+      const RawField& f1 = header_.fields[first.field];
+      const RawField& f2 = header_.fields[later.field];
+      auto a = memo->look(file_.readRecord(first.recno), f1, offsets_[first.field]);
+      auto b = memo->look(file_.readRecord(later.recno), f2, offsets_[later.field]);
+      if (a.blocks && b.blocks && a.block < b.block + b.blocks && b.block < a.block + a.blocks)
+        found_.add(f2.name + ": memo blocks another record's reference also uses", kMendRepair, later.recno);
+    }
+  }
+
+  // The entry record `recno` calls for in tag t; nullopt when its FOR leaves it out.
+  std::optional<std::string> expectedKey(const CheckedTag& t, const std::string& record, uint32_t recno) {
+    if (t.filter && !file_.evaluate(*t.filter, record, recno).asLogical()) return std::nullopt;
+    return xbase::encodeKey(file_.evaluate(*t.key, record, recno), t.format);
+  }
+
+  void recordProblems(const std::string& record, uint32_t recno, MemoReferenceCheck* memo,
+                      std::vector<std::pair<std::string, std::string>>& out, bool collectKeys) {
+    if (record[0] != xbase::dbf::kLive && record[0] != xbase::dbf::kDeleted)
+      out.emplace_back("records whose deletion flag is neither blank nor *", kMendRepair);
+    const auto& fields = file_.fields();
+    for (size_t i = 0; i < fields.size(); ++i) {
+      const int raw = rawIndex_[i];
+      if (memo && raw >= 0 && isMemoField(header_.fields[raw])) {
+        auto ref = memo->look(record, header_.fields[raw], offsets_[raw]);
+        if (!ref.problem.empty()) {
+          out.emplace_back(fields[i].name + ": " + ref.problem, kMendRepair);
+          continue;
+        }
+        if (ref.blocks && collectKeys) memoUses_.push_back({ref.block, ref.blocks, recno, size_t(raw)});
+      }
+      try {
+        file_.decode(record, static_cast<int>(i));
+      } catch (const xbase::Error& e) {
+        out.emplace_back(fields[i].name + ": the value cannot be read (error " + std::to_string(e.number()) + ")",
+                         kMendRepair);
+      }
+    }
+    for (auto& t : tags_) {
+      try {
+        auto key = expectedKey(t, record, recno);
+        if (key && collectKeys) t.expected.push_back({std::move(*key), recno});
+      } catch (const xbase::Error& e) {
+        out.emplace_back(t.name() + ": the key cannot be computed (error " + std::to_string(e.number()) + ")", kNoMend);
+      }
+    }
+  }
+
+  bool present(CheckedTag& t, const IndexEntry& e) {
+    auto found = t.store->lowerBound(e.key, e.recno);
+    return found && *found == e;
+  }
+
+  // Record `recno` against tag t once more, read fresh under its lock: its
+  // entry must be there, and none of the entries `seen` for it under other keys.
+  void retestRecord(CheckedTag& t, uint32_t recno, const std::vector<IndexEntry>& seen) {
+    LookLock lock(file_, recno);
+    std::optional<std::string> key;
+    try {
+      key = expectedKey(t, file_.readRecord(recno), recno);
+    } catch (const xbase::Error&) {
+      return;  // reported with the record
+    }
+    const bool right = key && present(t, {*key, recno});
+    bool wrong = false;
+    for (const auto& s : seen)
+      if (s.recno == recno && (!key || s.key != *key)) wrong = wrong || present(t, s);
+    if (key && !right && wrong)
+      found_.add(t.name() + ": entries under a key their record no longer has", kMendReindex, recno);
+    else if (key && !right)
+      found_.add(t.name() + ": records with no entry", kMendReindex, recno);
+    else if (wrong)
+      found_.add(t.name() + ": entries that match no record", kMendReindex, recno);
+  }
+
+  // Entries for records past n: records appended since the count was read,
+  // unless they are still past the count while no append is under way.
+  void retestBeyond(CheckedTag& t, const std::vector<IndexEntry>& beyond) {
+    if (beyond.empty()) return;
+    LookLock hold(file_, 0);
+    const uint32_t count = file_.recordCount();
+    for (const auto& b : beyond) {
+      if (b.recno <= count) {
+        retestRecord(t, b.recno, {b});
+      } else if (present(t, b)) {
+        found_.add(t.name() + ": entries for records past the header count", kMendReindex, b.recno);
+      }
+    }
+  }
+
+  // A unique tag holds one entry per distinct key, each on a record that has it.
+  void compareUnique(CheckedTag& t, const std::vector<IndexEntry>& have) {
+    std::map<std::string, std::set<uint32_t>> byKey;
+    for (const auto& w : t.expected) byKey[w.key].insert(w.recno);
+    std::map<std::string, IndexEntry> seen;  // the first entry of each key
+    for (size_t i = 0; i < have.size(); ++i) {
+      const auto& h = have[i];
+      auto it = byKey.find(h.key);
+      auto [first, isNew] = seen.emplace(h.key, h);
+      if (!isNew) {
+        if (present(t, first->second) && present(t, h))
+          found_.add(t.name() + ": keys that appear twice in a unique tag", kMendReindex, h.recno);
+      } else if (it == byKey.end() || !it->second.count(h.recno)) {
+        LookLock lock(file_, h.recno);
+        std::optional<std::string> key;
+        try {
+          key = expectedKey(t, file_.readRecord(h.recno), h.recno);
+        } catch (const xbase::Error&) {
+          continue;
+        }
+        if ((!key || *key != h.key) && present(t, h))
+          found_.add(t.name() + ": entries that match no record", kMendReindex, h.recno);
+      }
+    }
+    for (const auto& [key, recs] : byKey) {
+      if (seen.count(key)) continue;
+      const uint32_t recno = *recs.begin();
+      LookLock lock(file_, recno);
+      std::optional<std::string> now;
+      try {
+        now = expectedKey(t, file_.readRecord(recno), recno);
+      } catch (const xbase::Error&) {
+        continue;
+      }
+      if (now && !t.store->containsKey(*now)) found_.add(t.name() + ": keys with no entry", kMendReindex, recno);
+    }
+  }
+
+  TableFile& file_;
+  RawHeader header_;
+  Findings& found_;
+  uint32_t n_;
+  std::vector<uint32_t> offsets_;  // per raw field
+  std::vector<int> rawIndex_;      // per engine field: its raw field
+  std::vector<CheckedTag> tags_;
+  std::vector<MemoUse> memoUses_;  // the sound references of the first pass
+};
+
+void checkIndex(Checker& checker, xbase::CdxIndex& cdx, Findings& f) {
+  // "tag NAME: leaf 0x1E00 ..." or "tag directory: ...": one kind per tree.
+  for (const auto& problem : cdx.check()) {
+    const size_t colon = problem.find(": ");
+    const std::string tree = colon == std::string::npos ? "the index" : problem.substr(0, colon);
+    f.addExample(tree + ": pages that do not hold together", kMendReindex,
+                 colon == std::string::npos ? problem : problem.substr(colon + 2));
+  }
+  for (auto& t : checker.tags()) {
+    try {
+      checker.compareTag(t);
+    } catch (const xbase::Error& e) {
+      f.add(t.name() + ": " + describeError(e), kMendReindex);
+    }
+  }
 }
 
-void checkIndex(const std::string& cdxPath, const std::vector<ExpectedTag>& tags, Problems& p) {
-  std::map<std::string, const ExpectedTag*> byName;
-  for (const auto& t : tags) byName[t.spec.name] = &t;
-  auto resolve = [&](const xbase::TagSpec& spec, bool& supported) {
-    for (const auto& t : tags)
-      if (strcasecmp(t.spec.name.c_str(), spec.name.c_str()) == 0) return t.format;
-    supported = false;
-    return xbase::KeyFormat{};
-  };
-  std::unique_ptr<xbase::CdxIndex> cdx;
-  try {
-    cdx = xbase::CdxIndex::open(cdxPath, true, resolve);
-  } catch (const xbase::Error& e) {
-    p.add(describeError(e));
-    return;
-  }
-  for (const auto& problem : cdx->check()) p.add(problem);
-  for (const auto& t : tags) {
-    xbase::OrderStore* store = cdx->tag(t.spec.name);
-    if (!store) {
-      p.add("tag " + t.spec.name + " is listed but cannot be found in " + cdxPath);
-      continue;
-    }
-    try {
-      compareTag(*store, t, p);
-    } catch (const xbase::Error& e) {
-      p.add("tag " + t.spec.name + ": " + describeError(e));
-    }
-  }
+bool isAccessError(const xbase::Error& e) {
+  return e.number() == xbase::kFileNotFound || e.number() == xbase::kInvalidPath ||
+         e.number() == xbase::kAccessDenied || e.number() == xbase::kFileInUse;
 }
 
 }  // namespace
 
 int cmdCheck(const Arguments& a, std::ostream& out, std::ostream& err) {
-  std::string path = resolveTablePath(a.positional[0]);
-  Problems p{out};
+  const std::string path = resolveTablePath(a.positional[0]);
+  Findings found;
+  size_t tagCount = 0;
   RawHeader h;
+  xbase::Session session;
+  xbase::WorkArea* area = nullptr;
+  xbase::OpenOptions withoutIndex;
+  withoutIndex.readOnly = true;
+  withoutIndex.withoutIndex = true;
   try {
-    h = readRawHeader(path);
-  } catch (const std::runtime_error&) {
-    xbase::Session probe;  // names the error: not found, access denied, ...
-    openTable(probe, path, xbase::OpenMode::ReadOnly);
-    throw;
+    area = &session.use(path, {}, withoutIndex);
+  } catch (const xbase::Error& e) {
+    if (isAccessError(e)) throw;
+    found.add("the table does not open: " + describeError(e), kNoMend);
   }
-  checkStructure(h, p);
-  checkMemoReferences(path, h, p);
-  std::vector<ExpectedTag> tags;
-  {
-    xbase::Session session;
+  if (area) {
+    LookLock hold(area->file(), 0);
+    h = readRawHeader(path);
+  } else {
     try {
-      xbase::WorkArea& area = openTable(session, path, xbase::OpenMode::ReadOnly);
-      tags = checkRecords(area, p);
-      for (const auto& problem : area.file().check()) p.add(problem);
-    } catch (const xbase::Error& e) {
-      if (e.number() == xbase::kFileNotFound || e.number() == xbase::kInvalidPath ||
-          e.number() == xbase::kAccessDenied)
-        throw;
-      p.add("the table does not open: " + describeError(e));
+      h = readRawHeader(path);
+    } catch (const std::runtime_error& e) {
+      throw ToolError(e.what());
     }
   }
-  if ((h.tableFlags & xbase::dbf::kFlagCdx) && !tags.empty()) {
-    std::string cdx = findCompanion(path, {".cdx"});
-    if (cdx.empty()) p.add("the structural index file is missing");
-    else checkIndex(cdx, tags, p);
+  checkStructure(path, h, found);
+  if (area) {
+    Checker checker(area->file(), h, found);
+    std::unique_ptr<xbase::CdxIndex> cdx;
+    if (h.tableFlags & xbase::dbf::kFlagCdx) {
+      xbase::Session full;  // the open a program makes: it also reads the index
+      try {
+        openTable(full, path, xbase::OpenMode::ReadOnly);
+        std::string cdxPath = findCompanion(path, {".cdx"});
+        auto resolve = [&](const xbase::TagSpec& spec, bool& supported) {
+          try {
+            supported = true;
+            return area->file().keyFormatOf(*xbase::Expression::compile(spec.expression));
+          } catch (const xbase::Error&) {
+            supported = false;
+            return xbase::KeyFormat{};
+          }
+        };
+        cdx = xbase::CdxIndex::open(cdxPath, true, resolve);
+        checker.addTags(*cdx);
+      } catch (const xbase::Error& e) {
+        if (e.number() == xbase::kStructuralCdxNotFound)
+          found.add("the structural index file is missing (error 1707)", kMendRepair);
+        else
+          found.add("the table does not open: " + describeError(e), kNoMend);
+      }
+    }
+    checker.checkRecords();
+    if (cdx) checkIndex(checker, *cdx, found);
+    tagCount = checker.tags().size();
   }
-  if (p.count == 0) {
-    out << path << ": no problems found (" << h.recordCount << " records, " << tags.size() << " tags)\n";
+  found.print(out);
+  if (found.count() == 0) {
+    out << path << ": no problems found (" << h.recordCount << " records, " << tagCount << " tags)\n";
     return kExitOk;
   }
-  out << path << ": " << p.count << " problem" << (p.count == 1 ? "" : "s") << " found\n";
+  out << path << ": " << found.count() << " problem" << (found.count() == 1 ? "" : "s") << " found\n";
   return kExitProblems;
 }
 

@@ -1,7 +1,8 @@
 // `xbase dump FILE [--csv] [--deleted] [--order TAG]`: every record, memo text
 // included, in record order or in a tag's order. Deleted records are left out
 // unless --deleted is given; then the CSV gains a first column _DELETED (T/F)
-// and the plain listing marks them with '*'.
+// and the plain listing marks them with '*'. A header that counts more records
+// than the file holds is reported on stderr after the records there are (exit 1).
 //
 // Speed: records in record order come from the table's bulk reader, memos
 // through the memo read-ahead into one reused buffer; CSV text that needs no decoding (plain ASCII
@@ -15,7 +16,9 @@
 #include "xbase/table_file.h"
 #include "xbase_cli/cli_internal.h"
 #include "xbase_cli/csv.h"
+#include "xbase_cli/dbf_header.h"
 #include "xbase_cli/field_text.h"
+#include "xbase_cli/look_lock.h"
 
 namespace xbase_cli {
 namespace {
@@ -190,6 +193,7 @@ int cmdDump(const Arguments& a, std::ostream& out, std::ostream& err) {
     if (pending.size() >= (1u << 16)) {
       out << pending;
       pending.clear();
+      requireWritten(out);  // stop at a full disk or a closed pipe
     }
   };
   try {
@@ -216,6 +220,18 @@ int cmdDump(const Arguments& a, std::ostream& out, std::ostream& err) {
   }
   out << pending;
   out.flush();
+  requireWritten(out);
+  // A header that counts more records than the file holds: what there is has
+  // been printed; say the rest is missing.
+  {
+    LookLock hold(area.file(), 0);
+    RawHeader h = readRawHeader(area.path());
+    if (h.recordCount > h.recordsPresent()) {
+      err << "xbase: " << area.path() << ": the header counts " << h.recordCount << " records but the file holds "
+          << h.recordsPresent() << "; the rest are missing (truncated)\n";
+      return kExitProblems;
+    }
+  }
   return kExitOk;
 }
 

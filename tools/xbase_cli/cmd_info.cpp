@@ -7,6 +7,7 @@
 #include "xbase/table_file.h"
 #include "xbase_cli/cli_internal.h"
 #include "xbase_cli/dbf_header.h"
+#include "xbase_cli/look_lock.h"
 
 namespace xbase_cli {
 namespace {
@@ -29,14 +30,23 @@ std::string tableFlags(uint8_t f) {
 
 int cmdInfo(const Arguments& a, std::ostream& out, std::ostream& err) {
   std::string path = resolveTablePath(a.positional[0]);
+  // The engine opens the table before anything is printed, so a file that is
+  // not a table is refused with nothing shown. The raw header is read and the
+  // table opened while no append is half done (the header lock, shared), so
+  // the count, the file size and the warnings agree.
+  xbase::Session probe, session;
+  xbase::OpenOptions withoutIndex;
+  withoutIndex.readOnly = true;
+  withoutIndex.withoutIndex = true;
+  xbase::WorkArea& look = probe.use(path, {}, withoutIndex);
   RawHeader h;
-  try {
+  xbase::WorkArea* opened = nullptr;
+  {
+    LookLock hold(look.file(), 0);
     h = readRawHeader(path);
-  } catch (const std::runtime_error& e) {
-    xbase::Session probe;  // the engine names the error (not found, access denied, ...)
-    openTable(probe, path, xbase::OpenMode::ReadOnly);
-    throw;
+    opened = &openTable(session, path, xbase::OpenMode::ReadOnly);
   }
+  xbase::WorkArea& area = *opened;
   char date[16];
   std::snprintf(date, sizeof date, "%04d-%02d-%02d", h.year, h.month, h.day);
   out << "Table:          " << path << "\n"
@@ -48,8 +58,6 @@ int cmdInfo(const Arguments& a, std::ostream& out, std::ostream& err) {
       << "Table flags:    " << tableFlags(h.tableFlags) << "\n"
       << "Code page:      " << hex2(h.codePageMark) << " (" << codePageDescription(h.codePageMark) << ")\n";
 
-  xbase::Session session;
-  xbase::WorkArea& area = openTable(session, path, xbase::OpenMode::ReadOnly);
   const CodePage* cp = CodePage::forMark(h.codePageMark);
   auto text = [&](const std::string& s) { return cp ? cp->toUtf8(s) : s; };
 

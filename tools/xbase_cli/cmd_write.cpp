@@ -2,6 +2,7 @@
 // `xbase index` and `xbase reindex`.
 #include <strings.h>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstring>
@@ -37,14 +38,24 @@ int parseCount(const std::string& text, const std::string& what, const std::stri
   return v;
 }
 
+// A name key and FOR expressions can use for a field: an ASCII letter, then
+// letters, digits and _, at most 10 in all.
+bool isExpressionName(const std::string& name) {
+  auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  if (name.empty() || name.size() > 10 || !letter(name[0])) return false;
+  return std::all_of(name.begin(), name.end(), [&](char c) { return letter(c) || (c >= '0' && c <= '9') || c == '_'; });
+}
+
 // NAME:TYPE[:WIDTH[:DECIMALS]][:null][:binary]
 xbase::FieldSpec parseFieldArgument(const std::string& arg, const CodePage& cp) {
   std::vector<std::string> parts = split(arg, ':');
   if (parts.size() < 2 || parts[0].empty() || parts[1].size() != 1)
     throw UsageError("\"" + arg + "\" is not NAME:TYPE[:WIDTH[:DECIMALS]]");
+  if (!isExpressionName(parts[0]))
+    throw UsageError("\"" + arg + "\": a field name has 1 to 10 letters, digits or _, a letter first "
+                     "(the names an expression can use)");
   xbase::FieldSpec f;
   f.name = toTable(parts[0], cp);
-  if (f.name.size() > 10) throw UsageError("\"" + arg + "\": a field name has at most 10 characters");
   f.type = static_cast<char>(std::toupper(static_cast<unsigned char>(parts[1][0])));
   if (!std::strchr("CNFDLMTIBYG", f.type) || f.type == 0)
     throw UsageError("\"" + arg + "\": unknown field type " + parts[1]);
@@ -105,8 +116,14 @@ int cmdCreate(const Arguments& a, std::ostream& out, std::ostream& err) {
 
 int cmdImport(const Arguments& a, std::ostream& out, std::ostream& err) {
   const std::string& path = a.positional[0];
-  std::ifstream in(a.positional[1], std::ios::binary);
-  if (!in) throw ToolError("cannot read " + a.positional[1]);
+  const bool fromStdin = a.positional[1] == "-";
+  std::ifstream file;
+  if (!fromStdin) {
+    file.open(a.positional[1], std::ios::binary);
+    if (!file) throw ToolError("cannot read " + a.positional[1]);
+  }
+  std::istream& in = fromStdin ? *a.input : file;
+  const std::string source = fromStdin ? "standard input" : a.positional[1];
   xbase::Session session;
   xbase::WorkArea& area = openTable(session, path, xbase::OpenMode::Shared);
   const CodePage& cp = tableCodePage(area);
@@ -114,13 +131,13 @@ int cmdImport(const Arguments& a, std::ostream& out, std::ostream& err) {
   std::vector<std::string> row;
   long appended = 0;
   auto fail = [&](const std::string& message) -> ToolError {
-    return ToolError(a.positional[1] + ": line " + std::to_string(reader.line()) + ": " + message + " (" +
+    return ToolError(source + ": line " + std::to_string(reader.line()) + ": " + message + " (" +
                      std::to_string(appended) + " records imported before it; nothing of this row)");
   };
   try {
-    if (!reader.next(row)) throw ToolError(a.positional[1] + " is empty: the first row must name the fields");
+    if (!reader.next(row)) throw ToolError(source + " is empty: the first row must name the fields");
   } catch (const CsvError& e) {
-    throw ToolError(a.positional[1] + ": " + e.what());
+    throw ToolError(source + ": " + e.what());
   }
   std::vector<int> columns;  // field index per column; -1 = the _DELETED column
   std::set<int> seen;
@@ -139,7 +156,7 @@ int cmdImport(const Arguments& a, std::ostream& out, std::ostream& err) {
     try {
       if (!reader.next(row)) break;
     } catch (const CsvError& e) {
-      throw ToolError(a.positional[1] + ": " + e.what() + " (" + std::to_string(appended) +
+      throw ToolError(source + ": " + e.what() + " (" + std::to_string(appended) +
                       " records imported before it; nothing of this row)");
     }
     if (row.size() != columns.size())
@@ -164,7 +181,7 @@ int cmdImport(const Arguments& a, std::ostream& out, std::ostream& err) {
       area.append(values);
       if (deleted) area.deleteRecord();
     } catch (const xbase::Error& e) {
-      throw xbase::Error(e.number(), a.positional[1] + ": line " + std::to_string(reader.line()) + ": " + e.what());
+      throw xbase::Error(e.number(), source + ": line " + std::to_string(reader.line()) + ": " + e.what());
     }
     ++appended;
   }
