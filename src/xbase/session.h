@@ -68,6 +68,10 @@ class WorkArea {
   // Orders.
   void setOrder(const std::string& tag);  // "" = record order; Error 1683 when absent
   const std::string& order() const { return order_; }
+  // True when a walk in the controlling order met an entry whose record no longer
+  // has that key (another program wrote the table, a write was cut short): the walk
+  // went on from entry to entry, and the tag needs a reindex.
+  bool needsReindex() const;
   // Seeks in the controlling order; the pointer lands on the first matching
   // record, or as SET NEAR says. Error 26 without an order.
   bool seek(const Value& key);

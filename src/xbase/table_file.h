@@ -61,6 +61,7 @@ struct TableTag {
   ExpressionPtr key;                 // null when the expression could not be compiled
   ExpressionPtr forClause;           // null = every record
   bool maintained = true;            // false: can be read, not kept up to date
+  bool needsReindex = false;         // a walk met an entry its record no longer matches
 };
 
 class TableFile {

@@ -214,6 +214,7 @@ void TableFile::reindex(const ProgressFn& progress) {
       t->store->rebuild(std::move(entries), progress);
     else
       t->store = &cdx_->addTag(t->spec, t->store->format(), std::move(entries), progress);
+    t->needsReindex = false;
   }
 }
 

@@ -29,6 +29,10 @@ struct WorkArea::Impl {
   uint64_t generation = 0;
   bool haveRecord = false;
   std::string blank;  // the blank record read at end of file, made on first use
+  // The entry of the controlling order the area stands on (key and record number),
+  // set by every move in that order; empty after a move by record number, a change
+  // of order or a write through this area, when the record's key finds it again.
+  std::optional<IndexEntry> entry;
 
   // The current record, or the blank record at end of file, for the Value-free reads.
   static std::string_view recordOrBlank(const WorkArea& a, int index) {
@@ -61,52 +65,87 @@ struct WorkArea::Impl {
   }
   static bool descending(const TableTag* t) { return t && t->spec.descending; }
 
-  // Storage-order steps.
-  static Entry up(OrderStore& s, const IndexEntry& e) { return s.next(e); }
-  static Entry down(OrderStore& s, const IndexEntry& e) { return s.prev(e); }
+  // Puts the area on an entry of the controlling order (or, in record order, on its record).
+  static void standOn(WorkArea& a, const IndexEntry& e) {
+    a.positionOn(e.recno);
+    if (!a.order_.empty()) a.impl_->entry = e;
+  }
 
   // Walks from `e` in storage direction `forward` to the first visible entry.
   static Entry visibleFrom(const WorkArea& a, OrderStore& s, Entry e, bool forward) {
-    while (e && !a.visible(e->recno)) e = forward ? up(s, *e) : down(s, *e);
+    while (e && !a.visible(e->recno)) e = forward ? s.next(*e) : s.prev(*e);
     return e;
   }
-  // The first visible record number from n going by `step` in record order; 0 when none.
-  static uint32_t visibleRecord(const WorkArea& a, int64_t n, int step) {
+  // The first visible record number from n going by `step` in record order, as an
+  // entry without a key; nullopt when none.
+  static Entry visibleRecord(const WorkArea& a, int64_t n, int step) {
     for (; n >= 1 && n <= 0xFFFFFFFFLL && a.file_->hasRecord(static_cast<uint32_t>(n)); n += step)
-      if (a.visible(static_cast<uint32_t>(n))) return static_cast<uint32_t>(n);
-    return 0;
+      if (a.visible(static_cast<uint32_t>(n))) return IndexEntry{{}, static_cast<uint32_t>(n)};
+    return std::nullopt;
   }
   // The key the current record has in tag t (FOR ignored: it says where the record would stand).
   static std::string currentKey(WorkArea& a, TableTag& t) {
     return encodeKey(a.file_->evaluate(*t.key, current(a), a.recno_), t.store->format());
   }
-  // The neighbour of the current record in the controlling order; 0 when none.
-  static uint32_t neighbour(WorkArea& a, bool forwardInOrder) {
+  // Whether the current record still has the entry `e` of tag t: its key and FOR result
+  // now. A record whose key cannot be evaluated does not match.
+  static bool recordMatches(WorkArea& a, TableTag& t, const IndexEntry& e) {
+    try {
+      return a.file_->keyFor(t, current(a), a.recno_) == e.key;
+    } catch (const Error&) {
+      return false;
+    }
+  }
+  static bool inStore(OrderStore& s, const IndexEntry& e) { return s.lowerBound(e.key, e.recno) == e; }
+  // The entry next to `from` in storage direction `forward`; `from` need not be in the store.
+  static Entry beside(OrderStore& s, const IndexEntry& from, bool present, bool forward) {
+    if (present) return forward ? s.next(from) : s.prev(from);
+    // Record numbers stay below 2^31 (the lock area), so recno + 1 cannot wrap.
+    return forward ? s.lowerBound(from.key, from.recno + 1) : s.before(from.key, from.recno);
+  }
+  // The entry next to where the area stands in tag t. A walk moves from entry to
+  // entry, so it ends and meets each entry once, even when a record's key has
+  // changed behind the tag's back; an entry whose record no longer matches it marks
+  // the tag as needing a reindex (unless the entry has left the tag: another writer
+  // moved the record). An area put on a record by number first finds the record's
+  // entry from its current key.
+  static Entry stepInTag(WorkArea& a, TableTag& t, bool forward) {
+    OrderStore& s = *t.store;
+    if (const Entry& here = a.impl_->entry; here && here->recno == a.recno_) {
+      bool present = true;
+      if (!recordMatches(a, t, *here)) {
+        present = inStore(s, *here);
+        if (present) t.needsReindex = true;
+      }
+      return beside(s, *here, present, forward);
+    }
+    const IndexEntry own{currentKey(a, t), a.recno_};
+    return beside(s, own, inStore(s, own), forward);
+  }
+  // The neighbour of the current record in the controlling order; nullopt when none.
+  static Entry neighbour(WorkArea& a, bool forwardInOrder) {
     TableTag* t = currentTag(a);
-    if (!t) return visibleRecord(a, int64_t(a.recno_) + (forwardInOrder ? 1 : -1), forwardInOrder ? 1 : -1);
+    const int step = forwardInOrder ? 1 : -1;
+    if (!t) return visibleRecord(a, int64_t(a.recno_) + step, step);
     if (!t->key) throw Error(kTagNotFound, "Index tag " + t->spec.name + " cannot be used: " + t->spec.expression);
     bool storageForward = forwardInOrder != descending(t);
-    std::string key = currentKey(a, *t);
-    Entry e = storageForward ? t->store->lowerBound(key, a.recno_ + 1) : t->store->before(key, a.recno_);
-    e = visibleFrom(a, *t->store, e, storageForward);
-    return e ? e->recno : 0;
+    return visibleFrom(a, *t->store, stepInTag(a, *t, storageForward), storageForward);
   }
-  // The first (top = true) or last record of the controlling order; 0 when none.
-  static uint32_t end(const WorkArea& a, bool top) {
+  // The first (top = true) or last entry of the controlling order; nullopt when none.
+  static Entry end(const WorkArea& a, bool top) {
     TableTag* t = currentTag(a);
     if (!t) return top ? visibleRecord(a, 1, 1) : visibleRecord(a, a.file_->recordCount(), -1);
     bool storageForward = top != descending(t);
     Entry e = storageForward ? t->store->first() : t->store->last();
-    e = visibleFrom(a, *t->store, e, storageForward);
-    return e ? e->recno : 0;
+    return visibleFrom(a, *t->store, e, storageForward);
   }
   // goTop (top = true) and goBottom: on the first or last record, or at both
   // ends when the order shows none.
   static void goEnd(WorkArea& a, bool top) {
     a.found_ = false;
     a.file_->dropReadAhead();
-    if (uint32_t n = end(a, top))
-      a.positionOn(n);
+    if (Entry e = end(a, top))
+      standOn(a, *e);
     else
       a.eof_ = a.bof_ = true;
     a.afterMove();
@@ -206,6 +245,7 @@ bool WorkArea::visible(uint32_t recno) const {
 
 void WorkArea::positionOn(uint32_t recno) {
   impl_->haveRecord = false;
+  impl_->entry.reset();
   recno_ = recno;
   eof_ = false;
   bof_ = false;
@@ -235,36 +275,37 @@ void WorkArea::skip(long n) {
   found_ = false;
   for (long i = 0; i < n; ++i) {
     if (eof_) break;
-    uint32_t next = Impl::neighbour(*this, true);
+    Impl::Entry next = Impl::neighbour(*this, true);
     if (!next) {
       eof_ = true;
       bof_ = false;
       break;
     }
-    positionOn(next);
+    Impl::standOn(*this, *next);
   }
   for (long i = 0; i > n; --i) {
     if (eof_) {
       // Back from the end: onto the last record of the order.
-      uint32_t last = Impl::end(*this, false);
+      Impl::Entry last = Impl::end(*this, false);
       if (!last) {
         bof_ = true;
         break;
       }
-      positionOn(last);
+      Impl::standOn(*this, *last);
       continue;
     }
-    uint32_t prev = Impl::neighbour(*this, false);
+    Impl::Entry prev = Impl::neighbour(*this, false);
     if (!prev) {
       bof_ = true;  // stays on the first record
       break;
     }
-    positionOn(prev);
+    Impl::standOn(*this, *prev);
   }
   if (!relations_.empty()) afterMove();  // a scan of a table without relations pays no call
 }
 
 void WorkArea::setOrder(const std::string& tag) {
+  impl_->entry.reset();
   if (tag.empty()) {
     order_.clear();
     return;
@@ -272,6 +313,11 @@ void WorkArea::setOrder(const std::string& tag) {
   TableTag* t = file_->tag(tag);
   if (!t) throw Error(kTagNotFound, "Index tag " + tag + " is not found in " + alias_);
   order_ = t->spec.name;
+}
+
+bool WorkArea::needsReindex() const {
+  const TableTag* t = Impl::currentTag(*this);
+  return t && t->needsReindex;
 }
 
 bool WorkArea::seek(const Value& key) {
@@ -293,7 +339,7 @@ bool WorkArea::seek(const Value& key) {
   found_ = e && startsWith(e->key, needle);
   if (!found_ && session_->near) e = Impl::visibleFrom(*this, s, e, !desc);
   if (found_ || (session_->near && e)) {
-    positionOn(e->recno);
+    Impl::standOn(*this, *e);
   } else {
     eof_ = true;
     bof_ = false;
@@ -312,7 +358,7 @@ void WorkArea::indexOn(const TagSpec& tag, const ProgressFn& progress) {
 
 void WorkArea::deleteTag(const std::string& name) {
   file_->removeTag(name);
-  if (equalsIgnoringCase(order_, name)) order_.clear();
+  if (equalsIgnoringCase(order_, name)) setOrder("");
 }
 
 void WorkArea::reindex(const ProgressFn& progress) { file_->reindex(progress); }
@@ -381,6 +427,7 @@ void WorkArea::replace(const std::vector<std::pair<std::string, Value>>& values)
     indexes.push_back(i);
   }
   if (eof_) return;  // as the run-time: a REPLACE at end of file changes nothing
+  impl_->entry.reset();  // the record stands where its new key puts it
   file_->update(recno_, [&](std::string& record) {
     for (size_t k = 0; k < values.size(); ++k) file_->encode(record, indexes[k], values[k].second);
   });
@@ -389,12 +436,14 @@ void WorkArea::replace(const std::vector<std::pair<std::string, Value>>& values)
 void WorkArea::deleteRecord() {
   if (file_->readOnly()) throw Error(kTableReadOnly, "Cannot update the table " + alias_ + " because it is read-only");
   if (eof_) return;
+  impl_->entry.reset();  // a key over DELETED() moves the record
   file_->update(recno_, [](std::string& record) { record[0] = dbf::kDeleted; });
 }
 
 void WorkArea::recall() {
   if (file_->readOnly()) throw Error(kTableReadOnly, "Cannot update the table " + alias_ + " because it is read-only");
   if (eof_) return;
+  impl_->entry.reset();
   file_->update(recno_, [](std::string& record) { record[0] = dbf::kLive; });
 }
 
