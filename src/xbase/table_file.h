@@ -24,6 +24,11 @@
 // Lock order: table header or record -> memo -> index. An append writes the
 // record and the end mark before raising the header count, so a reader that
 // trusts the header never sees a partial record.
+// A write is whole or not at all: the new keys are made and the index lock
+// taken before a byte is written, and when a tag update fails (108, 1105, 114)
+// the tags already changed, the record (or the header count, descriptors and
+// the file's end for an append) are put back before the error goes on. A memo
+// rewritten in its old blocks keeps its new text.
 #pragma once
 
 #include <cstdint>
@@ -156,9 +161,11 @@ class TableFile {
   // at once (reusing the old blocks when they fit). Error 9 on a wrong type.
   void encode(std::string& record, int field, const Value& value);
 
-  // Appends a record (under the header lock, every tag updated); returns its number.
+  // Appends a record (under the header lock, every tag updated); returns its
+  // number. On an error the table is left as it was.
   uint32_t append(const std::string& record);
-  // Rewrites record `recno` (under its record lock) and keeps every tag right.
+  // Rewrites record `recno` (under its record lock) and keeps every tag right;
+  // on an error the record and its tags are left as they were.
   void rewrite(uint32_t recno, const std::string& record);
   // Rewrites after `change` is applied to a fresh read of the record, all under the record lock.
   template <class Fn>
@@ -214,7 +221,29 @@ class TableFile {
   void openIndex(const OpenOptions& options);
   void loadTags();
   void writeLocked(uint32_t recno, const std::string& before, const std::string& after);
-  void updateTags(uint32_t recno, const std::string* before, const std::string* after);
+  // One record write's changes to the tags, worked out before anything is written
+  // (a key that cannot be made stops the write there); only tags whose entry changes.
+  struct TagChange {
+    TableTag* tag;
+    std::optional<std::string> oldKey, newKey;  // nullopt: no entry (FOR, or no record)
+  };
+  std::vector<TagChange> planTagChanges(uint32_t recno, const std::string* before, const std::string* after);
+  // Makes the changes, under an IndexLock; when one fails, those already made are
+  // undone and the error is rethrown, so the caller can put the record back.
+  void applyTagChanges(uint32_t recno, const std::vector<TagChange>& changes);
+  // Holds the index lock (error 108 when it cannot be had) for one record's tag changes.
+  class IndexLock {
+   public:
+    IndexLock(TableFile& table, bool needed);
+    ~IndexLock();
+    IndexLock(const IndexLock&) = delete;
+    IndexLock& operator=(const IndexLock&) = delete;
+   private:
+    CdxIndex* cdx_;
+  };
+  // Reads the header's date and record count (bytes 1-7) and returns the count,
+  // never more than the whole records the file holds.
+  uint32_t readCount(uint8_t (&dateAndCount)[7]);
   void writeHeaderCount(uint32_t count);
   void requireWritable() const;
   TableTag& attachTag(const TagSpec& spec, OrderStore* store, std::unique_ptr<OrderStore> memory);
