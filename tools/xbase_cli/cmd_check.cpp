@@ -158,7 +158,7 @@ std::vector<ExpectedTag> checkRecords(xbase::WorkArea& area, Problems& p) {
       Compiled c{xbase::Expression::compile(spec.expression),
                  spec.forExpression.empty() ? nullptr : xbase::Expression::compile(spec.forExpression)};
       area.goTop();
-      ExpectedTag t{spec, c.key->keyFormat(ctx), {}};
+      ExpectedTag t{spec, area.file().keyFormatOf(*c.key), {}};
       tags.push_back(std::move(t));
       compiled.push_back(c);
     } catch (const xbase::Error& e) {
