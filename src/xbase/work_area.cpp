@@ -65,10 +65,10 @@ struct WorkArea::Impl {
   }
   static bool descending(const TableTag* t) { return t && t->spec.descending; }
 
-  // Puts the area on an entry of the controlling order (or, in record order, on its record).
+  // Puts the area on an entry of the controlling order.
   static void standOn(WorkArea& a, const IndexEntry& e) {
     a.positionOn(e.recno);
-    if (!a.order_.empty()) a.impl_->entry = e;
+    a.impl_->entry = e;
   }
 
   // Walks from `e` in storage direction `forward` to the first visible entry.
@@ -76,12 +76,11 @@ struct WorkArea::Impl {
     while (e && !a.visible(e->recno)) e = forward ? s.next(*e) : s.prev(*e);
     return e;
   }
-  // The first visible record number from n going by `step` in record order, as an
-  // entry without a key; nullopt when none.
-  static Entry visibleRecord(const WorkArea& a, int64_t n, int step) {
+  // The first visible record number from n going by `step` in record order; 0 when none.
+  static uint32_t visibleRecord(const WorkArea& a, int64_t n, int step) {
     for (; n >= 1 && n <= 0xFFFFFFFFLL && a.file_->hasRecord(static_cast<uint32_t>(n)); n += step)
-      if (a.visible(static_cast<uint32_t>(n))) return IndexEntry{{}, static_cast<uint32_t>(n)};
-    return std::nullopt;
+      if (a.visible(static_cast<uint32_t>(n))) return static_cast<uint32_t>(n);
+    return 0;
   }
   // The key the current record has in tag t (FOR ignored: it says where the record would stand).
   static std::string currentKey(WorkArea& a, TableTag& t) {
@@ -122,32 +121,42 @@ struct WorkArea::Impl {
     const IndexEntry own{currentKey(a, t), a.recno_};
     return beside(s, own, inStore(s, own), forward);
   }
-  // The neighbour of the current record in the controlling order; nullopt when none.
-  static Entry neighbour(WorkArea& a, bool forwardInOrder) {
+  // Moves onto the neighbour of the current record in the controlling order;
+  // false (and no move) when there is none.
+  static bool stepToNeighbour(WorkArea& a, bool forwardInOrder) {
     TableTag* t = currentTag(a);
     const int step = forwardInOrder ? 1 : -1;
-    if (!t) return visibleRecord(a, int64_t(a.recno_) + step, step);
+    if (!t) {
+      const uint32_t n = visibleRecord(a, int64_t(a.recno_) + step, step);
+      if (n) a.positionOn(n);
+      return n != 0;
+    }
     if (!t->key) throw Error(kTagNotFound, "Index tag " + t->spec.name + " cannot be used: " + t->spec.expression);
     bool storageForward = forwardInOrder != descending(t);
-    return visibleFrom(a, *t->store, stepInTag(a, *t, storageForward), storageForward);
+    Entry e = visibleFrom(a, *t->store, stepInTag(a, *t, storageForward), storageForward);
+    if (e) standOn(a, *e);
+    return e.has_value();
   }
-  // The first (top = true) or last entry of the controlling order; nullopt when none.
-  static Entry end(const WorkArea& a, bool top) {
+  // Moves onto the first (top = true) or last record of the controlling order;
+  // false (and no move) when the order shows none.
+  static bool stepToEnd(WorkArea& a, bool top) {
     TableTag* t = currentTag(a);
-    if (!t) return top ? visibleRecord(a, 1, 1) : visibleRecord(a, a.file_->recordCount(), -1);
+    if (!t) {
+      const uint32_t n = top ? visibleRecord(a, 1, 1) : visibleRecord(a, a.file_->recordCount(), -1);
+      if (n) a.positionOn(n);
+      return n != 0;
+    }
     bool storageForward = top != descending(t);
-    Entry e = storageForward ? t->store->first() : t->store->last();
-    return visibleFrom(a, *t->store, e, storageForward);
+    Entry e = visibleFrom(a, *t->store, storageForward ? t->store->first() : t->store->last(), storageForward);
+    if (e) standOn(a, *e);
+    return e.has_value();
   }
   // goTop (top = true) and goBottom: on the first or last record, or at both
   // ends when the order shows none.
   static void goEnd(WorkArea& a, bool top) {
     a.found_ = false;
     a.file_->dropReadAhead();
-    if (Entry e = end(a, top))
-      standOn(a, *e);
-    else
-      a.eof_ = a.bof_ = true;
+    if (!stepToEnd(a, top)) a.eof_ = a.bof_ = true;
     a.afterMove();
   }
   void releaseLocks(TableFile& file) {
@@ -275,31 +284,25 @@ void WorkArea::skip(long n) {
   found_ = false;
   for (long i = 0; i < n; ++i) {
     if (eof_) break;
-    Impl::Entry next = Impl::neighbour(*this, true);
-    if (!next) {
+    if (!Impl::stepToNeighbour(*this, true)) {
       eof_ = true;
       bof_ = false;
       break;
     }
-    Impl::standOn(*this, *next);
   }
   for (long i = 0; i > n; --i) {
     if (eof_) {
       // Back from the end: onto the last record of the order.
-      Impl::Entry last = Impl::end(*this, false);
-      if (!last) {
+      if (!Impl::stepToEnd(*this, false)) {
         bof_ = true;
         break;
       }
-      Impl::standOn(*this, *last);
       continue;
     }
-    Impl::Entry prev = Impl::neighbour(*this, false);
-    if (!prev) {
+    if (!Impl::stepToNeighbour(*this, false)) {
       bof_ = true;  // stays on the first record
       break;
     }
-    Impl::standOn(*this, *prev);
   }
   if (!relations_.empty()) afterMove();  // a scan of a table without relations pays no call
 }
