@@ -11,6 +11,7 @@
 // record number) drop the table's read-ahead first, so they show the file as
 // it is now; a skip may be served from the read-ahead of a sequential scan
 // (rules in table_file.h). Memo fields are read through the memo read-ahead.
+#include <cstring>
 #include <set>
 
 #include "xbase/error.h"
@@ -23,11 +24,12 @@ namespace xbase {
 struct WorkArea::Impl {
   std::set<uint32_t> lockedRecords;
   std::map<std::string, ExpressionPtr> compiled;
-  // The current record's bytes, as read after the last move (positionOn, the
-  // only place recno_ changes, clears haveRecord) and the last write seen.
+  // The current record's bytes, as read after the last move and the last write
+  // seen: `generation` is the table's write generation they were read at, or
+  // kNoRecord after a move (positionOn, the only place recno_ changes).
+  static constexpr uint64_t kNoRecord = ~uint64_t(0);
   std::string record;
-  uint64_t generation = 0;
-  bool haveRecord = false;
+  uint64_t generation = kNoRecord;
   std::string blank;  // the blank record read at end of file, made on first use
   // The entry of the controlling order the area stands on (key and record number),
   // set by every move in that order; empty after a move by record number, a change
@@ -47,10 +49,11 @@ struct WorkArea::Impl {
   // The bytes of the current record (not at end of file).
   static const std::string& current(const WorkArea& a) {
     Impl& i = *a.impl_;
-    if (!i.haveRecord || i.generation != a.file_->writeGeneration()) {
-      i.record.assign(a.file_->recordAhead(a.recno_));
+    if (i.generation != a.file_->writeGeneration()) {
+      const std::string_view bytes = a.file_->recordAhead(a.recno_);
+      i.record.resize(bytes.size());
+      std::memcpy(i.record.data(), bytes.data(), bytes.size());
       i.generation = a.file_->writeGeneration();
-      i.haveRecord = true;
     }
     return i.record;
   }
@@ -253,7 +256,7 @@ bool WorkArea::visible(uint32_t recno) const {
 }
 
 void WorkArea::positionOn(uint32_t recno) {
-  impl_->haveRecord = false;
+  impl_->generation = Impl::kNoRecord;
   impl_->entry.reset();
   recno_ = recno;
   eof_ = false;
