@@ -27,8 +27,8 @@
 // A write is whole or not at all: the new keys are made and the index lock
 // taken before a byte is written, and when a tag update fails (108, 1105, 114)
 // the tags already changed, the record (or the header count, descriptors and
-// the file's end for an append) are put back before the error goes on. A memo
-// rewritten in its old blocks keeps its new text.
+// the file's end for an append) are put back before the error goes on; a memo
+// that the write rewrote in its own blocks gets its old text back.
 #pragma once
 
 #include <cstdint>
@@ -167,14 +167,22 @@ class TableFile {
   // Rewrites record `recno` (under its record lock) and keeps every tag right;
   // on an error the record and its tags are left as they were.
   void rewrite(uint32_t recno, const std::string& record);
-  // Rewrites after `change` is applied to a fresh read of the record, all under the record lock.
+  // Rewrites after `change` is applied to a fresh read of the record, all under
+  // the record lock. When the write fails, a memo that `change` rewrote in its
+  // own blocks gets its old text back, so the record reads as it was.
   template <class Fn>
   void update(uint32_t recno, Fn&& change) {
     RecordLock lock(*this, recno);
     std::string record = readRecord(recno);
-    std::string before = record;
-    change(record);
-    writeLocked(recno, before, record);
+    const std::string before = record;
+    MemoJournal journal(*this);
+    try {
+      change(record);
+      writeLocked(recno, before, record);
+    } catch (...) {
+      putMemosBack(recno, before, journal.rewrites);
+      throw;
+    }
   }
 
   // --- locks (counted: nested takes of one lock need as many releases)
@@ -221,6 +229,26 @@ class TableFile {
   void openIndex(const OpenOptions& options);
   void loadTags();
   void writeLocked(uint32_t recno, const std::string& before, const std::string& after);
+  // The old text of a memo that encode() rewrote in its own blocks during update().
+  struct MemoRewrite {
+    int field;
+    uint32_t block;
+    std::string text;
+  };
+  // Collects the memo rewrites of one update() (encode() fills it while it is set).
+  struct MemoJournal {
+    explicit MemoJournal(TableFile& t) : table(t) { table.memoJournal_ = &rewrites; }
+    ~MemoJournal() { table.memoJournal_ = nullptr; }
+    MemoJournal(const MemoJournal&) = delete;
+    MemoJournal& operator=(const MemoJournal&) = delete;
+    TableFile& table;
+    std::vector<MemoRewrite> rewrites;
+  };
+  // After a failed update(): writes the old memo texts back and, when one had to
+  // move to new blocks, record `recno` again as `before` pointing there.
+  void putMemosBack(uint32_t recno, const std::string& before, const std::vector<MemoRewrite>& rewrites);
+  // Points a memo field of `record` at `block` (0 = empty memo).
+  void setMemoBlock(std::string& record, int field, uint32_t block) const;
   // One record write's changes to the tags, worked out before anything is written
   // (a key that cannot be made stops the write there); only tags whose entry changes.
   struct TagChange {
@@ -260,6 +288,7 @@ class TableFile {
   bool inMemory_ = false, readOnly_ = false, exclusive_ = false;
   std::unique_ptr<Storage> dbf_;
   std::unique_ptr<MemoFile> memo_;
+  std::vector<MemoRewrite>* memoJournal_ = nullptr;  // set during update()
   std::unique_ptr<CdxIndex> cdx_;
   dbf::Header header_;
   std::string backlink_;

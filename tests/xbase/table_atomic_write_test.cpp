@@ -1,7 +1,7 @@
 // Writes that fail in a tag update leave the table as it was: an append, a
-// replace and a delete on a table with three tags, failing in the third tag
-// (disk full, damaged index) or unable to take the index lock, and an append
-// failing at each of its disk writes. After the failure the file's bytes,
+// replace (with a memo rewritten in its blocks) and a delete on a table with
+// three tags, failing in the third tag (disk full, damaged index) or unable to
+// take the index lock, and an append failing at each of its disk writes. After the failure the file's bytes,
 // record count and every tag are what they were, check finds nothing, and the
 // same write then succeeds once (no duplicate for the retry).
 #include <fcntl.h>
@@ -74,21 +74,24 @@ struct FaultAt {
   int writes = 0;
 };
 
-// Five records, three tags; the third leaves deleted records out.
+// Five records with a memo each, three tags; the third leaves deleted records out.
+// Record 4's memo takes several blocks.
 void makeTable(const std::string& path) {
   Session s;
-  WorkArea& t = s.create(path, TableSpec{{{"code", 'N', 5}, {"name", 'C', 10}, {"born", 'D'}},
+  WorkArea& t = s.create(path, TableSpec{{{"code", 'N', 5}, {"name", 'C', 10}, {"born", 'D'}, {"notes", 'M'}},
                                          {TagSpec{"code", "code"}, TagSpec{"name", "UPPER(name)"},
                                           TagSpec{"born", "DTOS(born)", "!DELETED()"}}});
   for (int i = 1; i <= 5; ++i)
     t.append({{"code", Value(i)}, {"name", Value("plant " + std::to_string(i))},
-              {"born", Value(Date::fromDtos("2020010" + std::to_string(i)))}});
+              {"born", Value(Date::fromDtos("2020010" + std::to_string(i)))},
+              {"notes", Value(i == 4 ? std::string(300, 'n') : "notes of plant " + std::to_string(i))}});
 }
 
 // Everything a failed write must leave as it was.
 struct State {
-  std::string dbf;
+  std::string dbf, fpt;
   uint32_t count = 0;
+  std::vector<std::string> notes;
   std::vector<std::vector<IndexEntry>> tags;
   std::vector<std::string> problems;
   bool operator==(const State&) const = default;
@@ -97,9 +100,11 @@ struct State {
 State stateOf(const testsupport::TempDir& dir) {
   State st;
   st.dbf = dir.read("t.dbf");
+  st.fpt = dir.read("t.fpt");
   Session s;
   WorkArea& t = s.use(dir.file("t.dbf"));
   st.count = t.reccount();
+  for (t.goTop(); !t.eof(); t.skip()) st.notes.push_back(t.getString("notes"));
   for (TableTag* tag : t.file().tags()) {
     auto& entries = st.tags.emplace_back();
     for (auto e = tag->store->first(); e; e = tag->store->next(*e)) entries.push_back(*e);
@@ -116,9 +121,10 @@ const struct Write {
     {"append", [](WorkArea& t) {
        t.append({{"code", Value(6)}, {"name", Value("plant 6")}, {"born", Value(Date::fromDtos("20200106"))}});
      }, 6},
-    {"replace", [](WorkArea& t) {
+    {"replace", [](WorkArea& t) {  // the memo is rewritten in its own block
        t.go(2);
-       t.replace({{"code", Value(20)}, {"name", Value("renamed")}, {"born", Value(Date::fromDtos("19990101"))}});
+       t.replace({{"code", Value(20)}, {"name", Value("renamed")}, {"born", Value(Date::fromDtos("19990101"))},
+                  {"notes", Value("new")}});
      }, 5},
     {"delete", [](WorkArea& t) { t.go(3); t.deleteRecord(); }, 5},
 };
@@ -172,6 +178,28 @@ TEST(AtomicWrite, AWriteWhoseTagUpdateFailsLeavesTheTableAsItWas) {
       EXPECT_TRUE(after.problems.empty()) << after.problems.front();
     }
   }
+}
+
+TEST(AtomicWrite, AFailedReplaceGivesAMemoRewrittenInItsBlocksItsOldText) {
+  testsupport::TempDir dir;
+  makeTable(dir.file("t.dbf"));
+  const State before = stateOf(dir);
+  {
+    Session s;
+    WorkArea& t = s.use(dir.file("t.dbf"));
+    TableTag& third = *t.file().tags().at(2);
+    RefusingStore refusing(*third.store, kWriteError);
+    OrderStore* real = third.store;
+    third.store = &refusing;
+    t.go(4);  // its memo of several blocks becomes one of a single block, then must come back
+    EXPECT_THROW(t.replace({{"notes", Value("short")}, {"born", Value(Date::fromDtos("19990101"))}}), Error);
+    third.store = real;
+    EXPECT_EQ(t.getString("notes"), std::string(300, 'n'));
+  }
+  const State after = stateOf(dir);
+  EXPECT_EQ(after.notes, before.notes);
+  EXPECT_EQ(after.tags, before.tags);
+  EXPECT_TRUE(after.problems.empty()) << after.problems.front();
 }
 
 TEST(AtomicWrite, AnAppendFailingAtAnyDiskWriteLeavesTheTableAsItWas) {
