@@ -55,6 +55,10 @@ class WorkArea {
   // Other users' replaces are seen from the next goTop, goBottom, go or seek;
   // a skip may show records read ahead earlier in the same scan. Their appends
   // are seen when navigation passes the count last read, and by reccount().
+  // In index order a skip moves from the tag entry the area stands on to the
+  // next one, so a walk ends and meets every entry once even when a record's key
+  // no longer matches its entry (see needsReindex); after go(n) or a write
+  // through this area the record's current key says where it stands.
   void goTop();
   void goBottom();
   void go(uint32_t recno);            // physical record; Error 5 outside 1..reccount

@@ -5,6 +5,8 @@
 //   empty table  eof() and bof() true, recno() = 1
 //   DELETED on   deleted records are skipped by every move and by seek; go(n) is not filtered
 //   descending   the same ascending entries walked backwards
+//   index order  a skip steps from the tag entry the area stands on (kept by
+//                goTop, goBottom, seek and skip) to its neighbour in the tag
 // Reading: an area reads its record once per positioning (on the first field
 // read after a move) and keeps the bytes until it moves again or this process
 // writes to the table. goTop, goBottom, go and seek (and a relation's move by
@@ -109,13 +111,14 @@ struct WorkArea::Impl {
   // entry, so it ends and meets each entry once, even when a record's key has
   // changed behind the tag's back; an entry whose record no longer matches it marks
   // the tag as needing a reindex (unless the entry has left the tag: another writer
-  // moved the record). An area put on a record by number first finds the record's
-  // entry from its current key.
+  // moved the record). Tags the engine cannot maintain (a named collation) hold
+  // keys it cannot make, so they are walked without that test. An area put on a
+  // record by number first finds the record's entry from its current key.
   static Entry stepInTag(WorkArea& a, TableTag& t, bool forward) {
     OrderStore& s = *t.store;
-    if (const Entry& here = a.impl_->entry; here && here->recno == a.recno_) {
+    if (const Entry& here = a.impl_->entry) {
       bool present = true;
-      if (!recordMatches(a, t, *here)) {
+      if (t.maintained && !recordMatches(a, t, *here)) {
         present = inStore(s, *here);
         if (present) t.needsReindex = true;
       }
