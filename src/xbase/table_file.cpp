@@ -494,6 +494,7 @@ uint32_t TableFile::append(const std::string& record) {
       const uint8_t eof = dbf::kEofMark;
       dbf_->writeAt(at, &eof, 1);
       dbf_->truncate(at + 1);
+      knownPhysical_ = n;
     } catch (...) {
       // The disk refuses the repair too; what stands beyond the header count is ignored by readers.
     }
