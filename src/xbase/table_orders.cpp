@@ -263,11 +263,14 @@ void TableFile::applyTagChanges(uint32_t recno, const std::vector<TagChange>& ch
     for (auto it = done.rbegin(); it != done.rend(); ++it) {
       OrderStore& store = *it->change->tag->store;
       // The change that failed may have gone part-way: it is undone whole (removing an
-      // entry that is not there, or inserting one that is, changes nothing).
+      // entry that is not there, or inserting one that is, changes nothing). A unique
+      // tag takes the old key back only when no other record holds it.
+      const TagChange& c = *it->change;
       const bool failed = it == done.rbegin();
       try {
-        if (it->change->newKey && (it->inserted || failed)) store.remove(IndexEntry{*it->change->newKey, recno});
-        if (it->change->oldKey && (it->removed || failed)) store.insert(IndexEntry{*it->change->oldKey, recno});
+        if (c.newKey && (it->inserted || failed)) store.remove(IndexEntry{*c.newKey, recno});
+        if (c.oldKey && (it->removed || failed) && !(c.tag->spec.unique && store.containsKey(*c.oldKey)))
+          store.insert(IndexEntry{*c.oldKey, recno});
       } catch (...) {
         // The index refuses even the repair; the caller's error stands and check reports the tag.
       }
