@@ -64,7 +64,13 @@ class Call : public Node {
     return function_.eval(*this, Args(values, args_.size()), context);
   }
 
-  Type type(const EvalContext& context) const override { return function_.type(*this, context); }
+  // A strict function gives null for a null argument, so its result is nullable when one is.
+  Type type(const EvalContext& context) const override {
+    Type t = function_.type(*this, context);
+    if (function_.mode == Mode::Strict)
+      for (const auto& a : args_) t.nullable = t.nullable || a->type(context).nullable;
+    return t;
+  }
 
   bool constant() const override {
     if (!function_.pure) return false;

@@ -116,10 +116,10 @@ class Unary : public Node {
     const Type t = operand_->type(context);
     if (op_ == "NOT") {
       if (t.kind != 'L' && t.kind != 'X') typeMismatch(".NOT. needs a Logical value");
-      return Type{'L', 1, false};
+      return Type{'L', 1, t.nullable};
     }
     if (!isNumeric(t.kind) && t.kind != 'X') typeMismatch("unary " + op_ + " needs a Numeric value");
-    return Type{'N', 8, false};
+    return Type{'N', 8, t.nullable};
   }
 
   bool constant() const override { return operand_->constant(); }
@@ -153,9 +153,17 @@ class Binary : public Node {
     return Value(compare(a, b, ka, kb, context));
   }
 
+  // A null operand can make a null result (AND and OR too, when the other side does not decide).
   Type type(const EvalContext& context) const override {
     const Type a = left_->type(context);
     const Type b = right_->type(context);
+    Type t = resultType(a, b);
+    t.nullable = a.nullable || b.nullable;
+    return t;
+  }
+
+ private:
+  Type resultType(const Type& a, const Type& b) const {
     char ka = a.kind == 'I' ? 'N' : a.kind;
     char kb = b.kind == 'I' ? 'N' : b.kind;
     const auto logicalType = Type{'L', 1, false};
@@ -191,7 +199,6 @@ class Binary : public Node {
     return logicalType;
   }
 
- private:
   Value logical(const EvalContext& context) const {
     // Three-valued, and the right side is not evaluated when the left decides.
     const bool isAnd = op_ == Op::And;

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "xbase/corruption.h"
 #include "xbase/error.h"
@@ -227,20 +228,42 @@ Value TableFile::decode(std::string_view record, int field, MemoRead memo) const
   }
 }
 
+void TableFile::setMemoBlock(std::string& record, int field, uint32_t block) const {
+  const FieldInfo& f = fields_[field];
+  if (f.width == 4) {
+    dbf::putU32(record.data() + f.offset, block);
+  } else {
+    std::string text = block ? formatNumber(block, f.width, 0) : std::string(f.width, ' ');
+    std::memcpy(record.data() + f.offset, text.data(), f.width);
+  }
+}
+
+void TableFile::putMemosBack(uint32_t recno, const std::string& before, const std::vector<MemoRewrite>& rewrites) {
+  if (rewrites.empty()) return;
+  std::string restored = before;
+  bool moved = false;
+  try {
+    for (auto it = rewrites.rbegin(); it != rewrites.rend(); ++it) {
+      const uint32_t block = memo_->write(it->block, it->text, fields_[it->field].type == 'G');
+      if (block != it->block) {
+        setMemoBlock(restored, it->field, block);
+        moved = true;
+      }
+    }
+    if (moved)
+      dbf_->writeAt(header_.headerLength + uint64_t(recno - 1) * header_.recordLength, restored.data(), restored.size());
+  } catch (...) {
+    // The disk refuses the repair too; the caller's error stands.
+  }
+  wrote();
+}
+
 void TableFile::encode(std::string& record, int field, const Value& value) {
   const FieldInfo& f = fields_[field];
   char* p = record.data() + f.offset;
   auto mismatch = [&]() {
     return Error(kDataTypeMismatch, std::string("Data type mismatch: field ") + f.name + " of " + name_ + " takes a " +
                                         typeWord(f.type) + " value, not " + valueTypeName(value.type()));
-  };
-  auto putMemoBlock = [&](uint32_t block) {
-    if (f.width == 4) {
-      dbf::putU32(p, block);
-    } else {
-      std::string text = block ? formatNumber(block, f.width, 0) : std::string(f.width, ' ');
-      std::memcpy(p, text.data(), f.width);
-    }
   };
 
   if (value.isNull()) {
@@ -249,7 +272,7 @@ void TableFile::encode(std::string& record, int field, const Value& value) {
     setFlagBit(record, nullFlagsOffset_, nullBit_[field], true);
     bool binaryZeros = std::strchr("TIBY", f.type) != nullptr;
     if (std::strchr("MGPW", f.type))
-      putMemoBlock(0);
+      setMemoBlock(record, field, 0);
     else
       std::memset(p, binaryZeros ? 0 : ' ', f.width);
     return;
@@ -338,8 +361,19 @@ void TableFile::encode(std::string& record, int field, const Value& value) {
       if (value.type() != ValueType::Character) throw mismatch();
       if (!memo_ || !memo_->writable())
         throw Error(kTableReadOnly, "Cannot update the memo file of " + name_ + " because it is read-only");
-      uint32_t block = memo_->write(memoBlockOf(record, field), value.character(), f.type == 'G');
-      putMemoBlock(block);
+      const uint32_t old = memoBlockOf(record, field);
+      // Inside update() the old text is kept, so that a failed write can put it back.
+      std::optional<std::string> oldText;
+      if (memoJournal_ && old) {
+        try {
+          oldText = memo_->read(old);
+        } catch (const Error&) {
+          // An unreadable old memo has nothing to put back.
+        }
+      }
+      const uint32_t block = memo_->write(old, value.character(), f.type == 'G');
+      if (oldText && block == old) memoJournal_->push_back({field, old, std::move(*oldText)});
+      setMemoBlock(record, field, block);
       return;
     }
     default:

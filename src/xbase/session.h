@@ -55,6 +55,10 @@ class WorkArea {
   // Other users' replaces are seen from the next goTop, goBottom, go or seek;
   // a skip may show records read ahead earlier in the same scan. Their appends
   // are seen when navigation passes the count last read, and by reccount().
+  // In index order a skip moves from the tag entry the area stands on to the
+  // next one, so a walk ends and meets every entry once even when a record's key
+  // no longer matches its entry (see needsReindex); after go(n) or a write
+  // through this area the record's current key says where it stands.
   void goTop();
   void goBottom();
   void go(uint32_t recno);            // physical record; Error 5 outside 1..reccount
@@ -68,6 +72,10 @@ class WorkArea {
   // Orders.
   void setOrder(const std::string& tag);  // "" = record order; Error 1683 when absent
   const std::string& order() const { return order_; }
+  // True when a walk in the controlling order met an entry whose record no longer
+  // has that key (another program wrote the table, a write was cut short): the walk
+  // went on from entry to entry, and the tag needs a reindex.
+  bool needsReindex() const;
   // Seeks in the controlling order; the pointer lands on the first matching
   // record, or as SET NEAR says. Error 26 without an order.
   bool seek(const Value& key);

@@ -3,6 +3,7 @@
 // field_codec.cpp, orders in table_orders.cpp.
 #include "xbase/table_file.h"
 
+#include <array>
 #include <ctime>
 #include <set>
 
@@ -344,15 +345,19 @@ void TableFile::requireWritable() const {
   if (readOnly_) throw Error(kTableReadOnly, "Cannot update the table " + name_ + " because it is read-only");
 }
 
-uint32_t TableFile::recordCount() {
-  uint8_t b[4];
-  if (!dbf_->readExact(4, b, 4)) notATable("the header can no longer be read");
-  uint32_t n = dbf::getU32(b);
+uint32_t TableFile::readCount(uint8_t (&dateAndCount)[7]) {
+  if (!dbf_->readExact(1, dateAndCount, sizeof dateAndCount)) notATable("the header can no longer be read");
+  uint32_t n = dbf::getU32(dateAndCount + 3);
   // Files only grow while shared, so the size needs asking only when the count passes
   // the whole records last seen.
   if (n > knownPhysical_) knownPhysical_ = physicalRecords(dbf_->size());
   lastCount_ = std::min(n, knownPhysical_);
   return lastCount_;
+}
+
+uint32_t TableFile::recordCount() {
+  uint8_t dateAndCount[7];
+  return readCount(dateAndCount);
 }
 
 std::string TableFile::readRecord(uint32_t recno) {
@@ -447,29 +452,56 @@ uint32_t TableFile::append(const std::string& record) {
   requireWritable();
   if (record.size() != header_.recordLength) throw Error(kInvalidArgument, "Wrong record length for " + name_);
   HeaderLockGuard lock(*this);
-  uint32_t n = recordCount();
+  uint8_t headerBefore[7];
+  const uint32_t n = readCount(headerBefore);
   if (n >= maxRecordCount())
     throw Error(kWriteError, "Table " + name_ + " is full: it cannot hold more than " + std::to_string(maxRecordCount()) +
                                  " records");
-  uint64_t at = header_.headerLength + uint64_t(n) * header_.recordLength;
+  const uint64_t at = header_.headerLength + uint64_t(n) * header_.recordLength;
   std::string bytes = record;
+  // The next value and step of each autoincrement field live in its descriptor,
+  // shared by every user: read under the header lock, written back after the record.
+  std::vector<std::array<uint8_t, 5>> descriptors;
   for (const auto& a : autoIncrements_) {
-    // The next value and step live in the descriptor, shared by every user: read under the header lock.
-    uint8_t d[5];
-    if (!dbf_->readExact(a.descriptorOffset + 19, d, sizeof d)) notATable("an autoincrement descriptor cannot be read");
-    uint32_t next = dbf::getU32(d);
-    uint8_t step = d[4] ? d[4] : 1;
-    encode(bytes, a.field, Value(static_cast<double>(static_cast<int32_t>(next))));
-    dbf::putU32(d, next + step);
-    dbf_->writeAt(a.descriptorOffset + 19, d, 4);
+    auto& d = descriptors.emplace_back();
+    if (!dbf_->readExact(a.descriptorOffset + 19, d.data(), d.size())) notATable("an autoincrement descriptor cannot be read");
+    encode(bytes, a.field, Value(static_cast<double>(static_cast<int32_t>(dbf::getU32(d.data())))));
   }
-  const std::string written = bytes;
-  bytes.push_back(static_cast<char>(dbf::kEofMark));
-  dbf_->writeAt(at, bytes.data(), bytes.size());
-  wrote();
-  writeHeaderCount(n + 1);
-  lastCount_ = n + 1;
-  updateTags(n + 1, nullptr, &written);
+  // Everything that can refuse the append does so before a byte is written: the
+  // keys, then the index lock.
+  const auto changes = planTagChanges(n + 1, nullptr, &bytes);
+  IndexLock index(*this, !changes.empty());
+  try {
+    for (size_t k = 0; k < autoIncrements_.size(); ++k) {
+      uint8_t next[4];
+      const uint8_t step = descriptors[k][4] ? descriptors[k][4] : 1;
+      dbf::putU32(next, dbf::getU32(descriptors[k].data()) + step);
+      dbf_->writeAt(autoIncrements_[k].descriptorOffset + 19, next, sizeof next);
+    }
+    bytes.push_back(static_cast<char>(dbf::kEofMark));
+    wrote();
+    dbf_->writeAt(at, bytes.data(), bytes.size());
+    knownPhysical_ = std::max(knownPhysical_, n + 1);
+    writeHeaderCount(n + 1);
+    lastCount_ = n + 1;
+    applyTagChanges(n + 1, changes);
+  } catch (...) {
+    // The append did not happen: the header, the descriptors and the file's end as they were.
+    try {
+      dbf_->writeAt(1, headerBefore, sizeof headerBefore);
+      for (size_t k = 0; k < autoIncrements_.size(); ++k)
+        dbf_->writeAt(autoIncrements_[k].descriptorOffset + 19, descriptors[k].data(), 4);
+      const uint8_t eof = dbf::kEofMark;
+      dbf_->writeAt(at, &eof, 1);
+      dbf_->truncate(at + 1);
+      knownPhysical_ = n;
+    } catch (...) {
+      // The disk refuses the repair too; what stands beyond the header count is ignored by readers.
+    }
+    lastCount_ = n;
+    wrote();
+    throw;
+  }
   return n + 1;
 }
 
@@ -481,10 +513,22 @@ void TableFile::writeLocked(uint32_t recno, const std::string& before, const std
   requireWritable();
   if (after.size() != header_.recordLength) throw Error(kInvalidArgument, "Wrong record length for " + name_);
   if (before == after) return;
-  uint64_t at = header_.headerLength + uint64_t(recno - 1) * header_.recordLength;
+  const auto changes = planTagChanges(recno, &before, &after);
+  IndexLock index(*this, !changes.empty());
+  const uint64_t at = header_.headerLength + uint64_t(recno - 1) * header_.recordLength;
   wrote();
   dbf_->writeAt(at, after.data(), after.size());
-  updateTags(recno, &before, &after);
+  try {
+    applyTagChanges(recno, changes);
+  } catch (...) {
+    try {
+      dbf_->writeAt(at, before.data(), before.size());
+    } catch (...) {
+      // The record keeps its new bytes; check reports the tags that miss them.
+    }
+    wrote();
+    throw;
+  }
 }
 
 uint64_t TableFile::headerLockOffset() const {

@@ -24,6 +24,11 @@
 // Lock order: table header or record -> memo -> index. An append writes the
 // record and the end mark before raising the header count, so a reader that
 // trusts the header never sees a partial record.
+// A write is whole or not at all: the new keys are made and the index lock
+// taken before a byte is written, and when a tag update fails (108, 1105, 114)
+// the tags already changed, the record (or the header count, descriptors and
+// the file's end for an append) are put back before the error goes on; a memo
+// that the write rewrote in its own blocks gets its old text back.
 #pragma once
 
 #include <cstdint>
@@ -61,6 +66,7 @@ struct TableTag {
   ExpressionPtr key;                 // null when the expression could not be compiled
   ExpressionPtr forClause;           // null = every record
   bool maintained = true;            // false: can be read, not kept up to date
+  bool needsReindex = false;         // a walk met an entry its record no longer matches
 };
 
 class TableFile {
@@ -155,18 +161,28 @@ class TableFile {
   // at once (reusing the old blocks when they fit). Error 9 on a wrong type.
   void encode(std::string& record, int field, const Value& value);
 
-  // Appends a record (under the header lock, every tag updated); returns its number.
+  // Appends a record (under the header lock, every tag updated); returns its
+  // number. On an error the table is left as it was.
   uint32_t append(const std::string& record);
-  // Rewrites record `recno` (under its record lock) and keeps every tag right.
+  // Rewrites record `recno` (under its record lock) and keeps every tag right;
+  // on an error the record and its tags are left as they were.
   void rewrite(uint32_t recno, const std::string& record);
-  // Rewrites after `change` is applied to a fresh read of the record, all under the record lock.
+  // Rewrites after `change` is applied to a fresh read of the record, all under
+  // the record lock. When the write fails, a memo that `change` rewrote in its
+  // own blocks gets its old text back, so the record reads as it was.
   template <class Fn>
   void update(uint32_t recno, Fn&& change) {
     RecordLock lock(*this, recno);
     std::string record = readRecord(recno);
-    std::string before = record;
-    change(record);
-    writeLocked(recno, before, record);
+    const std::string before = record;
+    MemoJournal journal(*this);
+    try {
+      change(record);
+      writeLocked(recno, before, record);
+    } catch (...) {
+      putMemosBack(recno, before, journal.rewrites);
+      throw;
+    }
   }
 
   // --- locks (counted: nested takes of one lock need as many releases)
@@ -213,7 +229,49 @@ class TableFile {
   void openIndex(const OpenOptions& options);
   void loadTags();
   void writeLocked(uint32_t recno, const std::string& before, const std::string& after);
-  void updateTags(uint32_t recno, const std::string* before, const std::string* after);
+  // The old text of a memo that encode() rewrote in its own blocks during update().
+  struct MemoRewrite {
+    int field;
+    uint32_t block;
+    std::string text;
+  };
+  // Collects the memo rewrites of one update() (encode() fills it while it is set).
+  struct MemoJournal {
+    explicit MemoJournal(TableFile& t) : table(t) { table.memoJournal_ = &rewrites; }
+    ~MemoJournal() { table.memoJournal_ = nullptr; }
+    MemoJournal(const MemoJournal&) = delete;
+    MemoJournal& operator=(const MemoJournal&) = delete;
+    TableFile& table;
+    std::vector<MemoRewrite> rewrites;
+  };
+  // After a failed update(): writes the old memo texts back and, when one had to
+  // move to new blocks, record `recno` again as `before` pointing there.
+  void putMemosBack(uint32_t recno, const std::string& before, const std::vector<MemoRewrite>& rewrites);
+  // Points a memo field of `record` at `block` (0 = empty memo).
+  void setMemoBlock(std::string& record, int field, uint32_t block) const;
+  // One record write's changes to the tags, worked out before anything is written
+  // (a key that cannot be made stops the write there); only tags whose entry changes.
+  struct TagChange {
+    TableTag* tag;
+    std::optional<std::string> oldKey, newKey;  // nullopt: no entry (FOR, or no record)
+  };
+  std::vector<TagChange> planTagChanges(uint32_t recno, const std::string* before, const std::string* after);
+  // Makes the changes, under an IndexLock; when one fails, those already made are
+  // undone and the error is rethrown, so the caller can put the record back.
+  void applyTagChanges(uint32_t recno, const std::vector<TagChange>& changes);
+  // Holds the index lock (error 108 when it cannot be had) for one record's tag changes.
+  class IndexLock {
+   public:
+    IndexLock(TableFile& table, bool needed);
+    ~IndexLock();
+    IndexLock(const IndexLock&) = delete;
+    IndexLock& operator=(const IndexLock&) = delete;
+   private:
+    CdxIndex* cdx_;
+  };
+  // Reads the header's date and record count (bytes 1-7) and returns the count,
+  // never more than the whole records the file holds.
+  uint32_t readCount(uint8_t (&dateAndCount)[7]);
   void writeHeaderCount(uint32_t count);
   void requireWritable() const;
   TableTag& attachTag(const TagSpec& spec, OrderStore* store, std::unique_ptr<OrderStore> memory);
@@ -230,6 +288,7 @@ class TableFile {
   bool inMemory_ = false, readOnly_ = false, exclusive_ = false;
   std::unique_ptr<Storage> dbf_;
   std::unique_ptr<MemoFile> memo_;
+  std::vector<MemoRewrite>* memoJournal_ = nullptr;  // set during update()
   std::unique_ptr<CdxIndex> cdx_;
   dbf::Header header_;
   std::string backlink_;

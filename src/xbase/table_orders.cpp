@@ -214,27 +214,68 @@ void TableFile::reindex(const ProgressFn& progress) {
       t->store->rebuild(std::move(entries), progress);
     else
       t->store = &cdx_->addTag(t->spec, t->store->format(), std::move(entries), progress);
+    t->needsReindex = false;
   }
 }
 
-void TableFile::updateTags(uint32_t recno, const std::string* before, const std::string* after) {
-  if (tags_.empty()) return;
-  struct Update {
-    CdxIndex* cdx;
-    explicit Update(CdxIndex* c) : cdx(c) {
-      if (cdx) cdx->beginUpdate();
-    }
-    ~Update() {
-      if (cdx) cdx->endUpdate();
-    }
-  } update(cdx_.get());
+TableFile::IndexLock::IndexLock(TableFile& table, bool needed) : cdx_(needed ? table.cdx_.get() : nullptr) {
+  if (cdx_) cdx_->beginUpdate();
+}
+
+TableFile::IndexLock::~IndexLock() {
+  if (cdx_) cdx_->endUpdate();
+}
+
+std::vector<TableFile::TagChange> TableFile::planTagChanges(uint32_t recno, const std::string* before,
+                                                            const std::string* after) {
+  std::vector<TagChange> changes;
   for (auto& t : tags_) {
     if (!t->maintained) continue;
-    std::optional<std::string> oldKey = before ? keyFor(*t, *before, recno) : std::nullopt;
-    std::optional<std::string> newKey = after ? keyFor(*t, *after, recno) : std::nullopt;
-    if (oldKey == newKey && before) continue;
-    if (oldKey) t->store->remove(IndexEntry{*oldKey, recno});
-    if (newKey && !(t->spec.unique && t->store->containsKey(*newKey))) t->store->insert(IndexEntry{*newKey, recno});
+    TagChange c{t.get(), before ? keyFor(*t, *before, recno) : std::nullopt,
+                after ? keyFor(*t, *after, recno) : std::nullopt};
+    if (c.oldKey != c.newKey || !before) changes.push_back(std::move(c));
+  }
+  return changes;
+}
+
+void TableFile::applyTagChanges(uint32_t recno, const std::vector<TagChange>& changes) {
+  // What was done to each tag, so that a failure part-way can put back what was reached.
+  struct Done {
+    const TagChange* change;
+    bool removed = false, inserted = false;
+  };
+  std::vector<Done> done;
+  done.reserve(changes.size());
+  try {
+    for (const auto& c : changes) {
+      OrderStore& store = *c.tag->store;
+      done.push_back({&c});
+      if (c.oldKey) {
+        store.remove(IndexEntry{*c.oldKey, recno});
+        done.back().removed = true;
+      }
+      if (c.newKey && !(c.tag->spec.unique && store.containsKey(*c.newKey))) {
+        store.insert(IndexEntry{*c.newKey, recno});
+        done.back().inserted = true;
+      }
+    }
+  } catch (...) {
+    for (auto it = done.rbegin(); it != done.rend(); ++it) {
+      OrderStore& store = *it->change->tag->store;
+      // The change that failed may have gone part-way: it is undone whole (removing an
+      // entry that is not there, or inserting one that is, changes nothing). A unique
+      // tag takes the old key back only when no other record holds it.
+      const TagChange& c = *it->change;
+      const bool failed = it == done.rbegin();
+      try {
+        if (c.newKey && (it->inserted || failed)) store.remove(IndexEntry{*c.newKey, recno});
+        if (c.oldKey && (it->removed || failed) && !(c.tag->spec.unique && store.containsKey(*c.oldKey)))
+          store.insert(IndexEntry{*c.oldKey, recno});
+      } catch (...) {
+        // The index refuses even the repair; the caller's error stands and check reports the tag.
+      }
+    }
+    throw;
   }
 }
 

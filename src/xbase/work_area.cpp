@@ -5,12 +5,15 @@
 //   empty table  eof() and bof() true, recno() = 1
 //   DELETED on   deleted records are skipped by every move and by seek; go(n) is not filtered
 //   descending   the same ascending entries walked backwards
+//   index order  a skip steps from the tag entry the area stands on (kept by
+//                goTop, goBottom, seek and skip) to its neighbour in the tag
 // Reading: an area reads its record once per positioning (on the first field
 // read after a move) and keeps the bytes until it moves again or this process
 // writes to the table. goTop, goBottom, go and seek (and a relation's move by
 // record number) drop the table's read-ahead first, so they show the file as
 // it is now; a skip may be served from the read-ahead of a sequential scan
 // (rules in table_file.h). Memo fields are read through the memo read-ahead.
+#include <cstring>
 #include <set>
 
 #include "xbase/error.h"
@@ -23,12 +26,17 @@ namespace xbase {
 struct WorkArea::Impl {
   std::set<uint32_t> lockedRecords;
   std::map<std::string, ExpressionPtr> compiled;
-  // The current record's bytes, as read after the last move (positionOn, the
-  // only place recno_ changes, clears haveRecord) and the last write seen.
+  // The current record's bytes, as read after the last move and the last write
+  // seen: `generation` is the table's write generation they were read at, or
+  // kNoRecord after a move (positionOn, the only place recno_ changes).
+  static constexpr uint64_t kNoRecord = ~uint64_t(0);
   std::string record;
-  uint64_t generation = 0;
-  bool haveRecord = false;
+  uint64_t generation = kNoRecord;
   std::string blank;  // the blank record read at end of file, made on first use
+  // The entry of the controlling order the area stands on (key and record number),
+  // set by every move in that order; empty after a move by record number, a change
+  // of order or a write through this area, when the record's key finds it again.
+  std::optional<IndexEntry> entry;
 
   // The current record, or the blank record at end of file, for the Value-free reads.
   static std::string_view recordOrBlank(const WorkArea& a, int index) {
@@ -43,10 +51,11 @@ struct WorkArea::Impl {
   // The bytes of the current record (not at end of file).
   static const std::string& current(const WorkArea& a) {
     Impl& i = *a.impl_;
-    if (!i.haveRecord || i.generation != a.file_->writeGeneration()) {
-      i.record.assign(a.file_->recordAhead(a.recno_));
+    if (i.generation != a.file_->writeGeneration()) {
+      const std::string_view bytes = a.file_->recordAhead(a.recno_);
+      i.record.resize(bytes.size());
+      std::memcpy(i.record.data(), bytes.data(), bytes.size());
       i.generation = a.file_->writeGeneration();
-      i.haveRecord = true;
     }
     return i.record;
   }
@@ -61,13 +70,15 @@ struct WorkArea::Impl {
   }
   static bool descending(const TableTag* t) { return t && t->spec.descending; }
 
-  // Storage-order steps.
-  static Entry up(OrderStore& s, const IndexEntry& e) { return s.next(e); }
-  static Entry down(OrderStore& s, const IndexEntry& e) { return s.prev(e); }
+  // Puts the area on an entry of the controlling order.
+  static void standOn(WorkArea& a, const IndexEntry& e) {
+    a.positionOn(e.recno);
+    a.impl_->entry = e;
+  }
 
   // Walks from `e` in storage direction `forward` to the first visible entry.
   static Entry visibleFrom(const WorkArea& a, OrderStore& s, Entry e, bool forward) {
-    while (e && !a.visible(e->recno)) e = forward ? up(s, *e) : down(s, *e);
+    while (e && !a.visible(e->recno)) e = forward ? s.next(*e) : s.prev(*e);
     return e;
   }
   // The first visible record number from n going by `step` in record order; 0 when none.
@@ -80,35 +91,78 @@ struct WorkArea::Impl {
   static std::string currentKey(WorkArea& a, TableTag& t) {
     return encodeKey(a.file_->evaluate(*t.key, current(a), a.recno_), t.store->format());
   }
-  // The neighbour of the current record in the controlling order; 0 when none.
-  static uint32_t neighbour(WorkArea& a, bool forwardInOrder) {
+  // Whether the current record still has the entry `e` of tag t: its key and FOR result
+  // now. A record whose key cannot be evaluated does not match.
+  static bool recordMatches(WorkArea& a, TableTag& t, const IndexEntry& e) {
+    try {
+      return a.file_->keyFor(t, current(a), a.recno_) == e.key;
+    } catch (const Error&) {
+      return false;
+    }
+  }
+  static bool inStore(OrderStore& s, const IndexEntry& e) { return s.lowerBound(e.key, e.recno) == e; }
+  // The entry next to `from` in storage direction `forward`; `from` need not be in the store.
+  static Entry beside(OrderStore& s, const IndexEntry& from, bool present, bool forward) {
+    if (present) return forward ? s.next(from) : s.prev(from);
+    // Record numbers stay below 2^31 (the lock area), so recno + 1 cannot wrap.
+    return forward ? s.lowerBound(from.key, from.recno + 1) : s.before(from.key, from.recno);
+  }
+  // The entry next to where the area stands in tag t. A walk moves from entry to
+  // entry, so it ends and meets each entry once, even when a record's key has
+  // changed behind the tag's back; an entry whose record no longer matches it marks
+  // the tag as needing a reindex (unless the entry has left the tag: another writer
+  // moved the record). Tags the engine cannot maintain (a named collation) hold
+  // keys it cannot make, so they are walked without that test. An area put on a
+  // record by number first finds the record's entry from its current key.
+  static Entry stepInTag(WorkArea& a, TableTag& t, bool forward) {
+    OrderStore& s = *t.store;
+    if (const Entry& here = a.impl_->entry) {
+      bool present = true;
+      if (t.maintained && !recordMatches(a, t, *here)) {
+        present = inStore(s, *here);
+        if (present) t.needsReindex = true;
+      }
+      return beside(s, *here, present, forward);
+    }
+    const IndexEntry own{currentKey(a, t), a.recno_};
+    return beside(s, own, inStore(s, own), forward);
+  }
+  // Moves onto the neighbour of the current record in the controlling order;
+  // false (and no move) when there is none.
+  static bool stepToNeighbour(WorkArea& a, bool forwardInOrder) {
     TableTag* t = currentTag(a);
-    if (!t) return visibleRecord(a, int64_t(a.recno_) + (forwardInOrder ? 1 : -1), forwardInOrder ? 1 : -1);
+    const int step = forwardInOrder ? 1 : -1;
+    if (!t) {
+      const uint32_t n = visibleRecord(a, int64_t(a.recno_) + step, step);
+      if (n) a.positionOn(n);
+      return n != 0;
+    }
     if (!t->key) throw Error(kTagNotFound, "Index tag " + t->spec.name + " cannot be used: " + t->spec.expression);
     bool storageForward = forwardInOrder != descending(t);
-    std::string key = currentKey(a, *t);
-    Entry e = storageForward ? t->store->lowerBound(key, a.recno_ + 1) : t->store->before(key, a.recno_);
-    e = visibleFrom(a, *t->store, e, storageForward);
-    return e ? e->recno : 0;
+    Entry e = visibleFrom(a, *t->store, stepInTag(a, *t, storageForward), storageForward);
+    if (e) standOn(a, *e);
+    return e.has_value();
   }
-  // The first (top = true) or last record of the controlling order; 0 when none.
-  static uint32_t end(const WorkArea& a, bool top) {
+  // Moves onto the first (top = true) or last record of the controlling order;
+  // false (and no move) when the order shows none.
+  static bool stepToEnd(WorkArea& a, bool top) {
     TableTag* t = currentTag(a);
-    if (!t) return top ? visibleRecord(a, 1, 1) : visibleRecord(a, a.file_->recordCount(), -1);
+    if (!t) {
+      const uint32_t n = top ? visibleRecord(a, 1, 1) : visibleRecord(a, a.file_->recordCount(), -1);
+      if (n) a.positionOn(n);
+      return n != 0;
+    }
     bool storageForward = top != descending(t);
-    Entry e = storageForward ? t->store->first() : t->store->last();
-    e = visibleFrom(a, *t->store, e, storageForward);
-    return e ? e->recno : 0;
+    Entry e = visibleFrom(a, *t->store, storageForward ? t->store->first() : t->store->last(), storageForward);
+    if (e) standOn(a, *e);
+    return e.has_value();
   }
   // goTop (top = true) and goBottom: on the first or last record, or at both
   // ends when the order shows none.
   static void goEnd(WorkArea& a, bool top) {
     a.found_ = false;
     a.file_->dropReadAhead();
-    if (uint32_t n = end(a, top))
-      a.positionOn(n);
-    else
-      a.eof_ = a.bof_ = true;
+    if (!stepToEnd(a, top)) a.eof_ = a.bof_ = true;
     a.afterMove();
   }
   void releaseLocks(TableFile& file) {
@@ -205,7 +259,8 @@ bool WorkArea::visible(uint32_t recno) const {
 }
 
 void WorkArea::positionOn(uint32_t recno) {
-  impl_->haveRecord = false;
+  impl_->generation = Impl::kNoRecord;
+  impl_->entry.reset();
   recno_ = recno;
   eof_ = false;
   bof_ = false;
@@ -235,36 +290,31 @@ void WorkArea::skip(long n) {
   found_ = false;
   for (long i = 0; i < n; ++i) {
     if (eof_) break;
-    uint32_t next = Impl::neighbour(*this, true);
-    if (!next) {
+    if (!Impl::stepToNeighbour(*this, true)) {
       eof_ = true;
       bof_ = false;
       break;
     }
-    positionOn(next);
   }
   for (long i = 0; i > n; --i) {
     if (eof_) {
       // Back from the end: onto the last record of the order.
-      uint32_t last = Impl::end(*this, false);
-      if (!last) {
+      if (!Impl::stepToEnd(*this, false)) {
         bof_ = true;
         break;
       }
-      positionOn(last);
       continue;
     }
-    uint32_t prev = Impl::neighbour(*this, false);
-    if (!prev) {
+    if (!Impl::stepToNeighbour(*this, false)) {
       bof_ = true;  // stays on the first record
       break;
     }
-    positionOn(prev);
   }
   if (!relations_.empty()) afterMove();  // a scan of a table without relations pays no call
 }
 
 void WorkArea::setOrder(const std::string& tag) {
+  impl_->entry.reset();
   if (tag.empty()) {
     order_.clear();
     return;
@@ -272,6 +322,11 @@ void WorkArea::setOrder(const std::string& tag) {
   TableTag* t = file_->tag(tag);
   if (!t) throw Error(kTagNotFound, "Index tag " + tag + " is not found in " + alias_);
   order_ = t->spec.name;
+}
+
+bool WorkArea::needsReindex() const {
+  const TableTag* t = Impl::currentTag(*this);
+  return t && t->needsReindex;
 }
 
 bool WorkArea::seek(const Value& key) {
@@ -293,7 +348,7 @@ bool WorkArea::seek(const Value& key) {
   found_ = e && startsWith(e->key, needle);
   if (!found_ && session_->near) e = Impl::visibleFrom(*this, s, e, !desc);
   if (found_ || (session_->near && e)) {
-    positionOn(e->recno);
+    Impl::standOn(*this, *e);
   } else {
     eof_ = true;
     bof_ = false;
@@ -312,7 +367,7 @@ void WorkArea::indexOn(const TagSpec& tag, const ProgressFn& progress) {
 
 void WorkArea::deleteTag(const std::string& name) {
   file_->removeTag(name);
-  if (equalsIgnoringCase(order_, name)) order_.clear();
+  if (equalsIgnoringCase(order_, name)) setOrder("");
 }
 
 void WorkArea::reindex(const ProgressFn& progress) { file_->reindex(progress); }
@@ -381,6 +436,7 @@ void WorkArea::replace(const std::vector<std::pair<std::string, Value>>& values)
     indexes.push_back(i);
   }
   if (eof_) return;  // as the run-time: a REPLACE at end of file changes nothing
+  impl_->entry.reset();  // the record stands where its new key puts it
   file_->update(recno_, [&](std::string& record) {
     for (size_t k = 0; k < values.size(); ++k) file_->encode(record, indexes[k], values[k].second);
   });
@@ -389,12 +445,14 @@ void WorkArea::replace(const std::vector<std::pair<std::string, Value>>& values)
 void WorkArea::deleteRecord() {
   if (file_->readOnly()) throw Error(kTableReadOnly, "Cannot update the table " + alias_ + " because it is read-only");
   if (eof_) return;
+  impl_->entry.reset();  // a key over DELETED() moves the record
   file_->update(recno_, [](std::string& record) { record[0] = dbf::kDeleted; });
 }
 
 void WorkArea::recall() {
   if (file_->readOnly()) throw Error(kTableReadOnly, "Cannot update the table " + alias_ + " because it is read-only");
   if (eof_) return;
+  impl_->entry.reset();
   file_->update(recno_, [](std::string& record) { record[0] = dbf::kLive; });
 }
 

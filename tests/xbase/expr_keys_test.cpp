@@ -58,7 +58,11 @@ TEST(ExprKeysTest, KeyFormatsOfTagExpressions) {
       {"'x' + SPACE(4) + CHR(65)", KeyType::Character, 6, false},
       {"nickname", KeyType::Character, 21, true},
       {"sizecm", KeyType::Numeric, 9, true},
-      {"UPPER(nickname)", KeyType::Character, 20, false},
+      // A function or operator over a nullable field gives .NULL. for a null value,
+      // so its key carries the null byte as the field's own does.
+      {"UPPER(nickname)", KeyType::Character, 21, true},
+      {"code + nickname", KeyType::Character, 27, true},
+      {"STR(sizecm, 5)", KeyType::Character, 6, true},
   };
   const MapContext record = potsRecord();
   for (const auto& r : rows) {

@@ -232,6 +232,11 @@ int cmdDump(const Arguments& a, std::ostream& out, std::ostream& err) {
       return kExitProblems;
     }
   }
+  if (area.needsReindex()) {
+    err << "xbase: tag " << cp.toUtf8(area.order()) << " of " << path
+        << " has entries that no longer match their records; it needs a reindex (xbase reindex)\n";
+    return kExitProblems;
+  }
   return kExitOk;
 }
 
