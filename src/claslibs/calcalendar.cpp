@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -33,7 +34,6 @@ calcalendar::calcalendar(runtime::Runtime& rt, QWidget* owner)
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(1, 1, 1, 1);
   layout->addWidget(month_);
-  setStyleSheet("calcalendar { border: 1px solid gray; }");
   connect(month_, &calmonth::dateChosen, this, [this](xbase::Date date) {
     rt_.vars().set("dSelectedDate", xbase::Value(date));
     close();
@@ -83,6 +83,12 @@ bool calcalendar::eventFilter(QObject* watched, QEvent* e) {
     close();
   }
   return false;
+}
+
+void calcalendar::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setPen(QColor(128, 128, 128));
+  p.drawRect(rect().adjusted(0, 0, -1, -1));   // the border a form without a frame lacks
 }
 
 void calcalendar::closeEvent(QCloseEvent* e) {

@@ -28,8 +28,14 @@ void caldatebox::keyPressEvent(QKeyEvent* e) {
   const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
   if (enter) {
     leaving_ = true;
-    if (!hooks_.left || hooks_.left()) focusNextChild();
+    const bool ok = !hooks_.left || hooks_.left();
     leaving_ = false;
+    if (ok) {
+      inside_ = false;
+      leaving_ = true;   // the move to the next control is this leave
+      focusNextChild();
+      leaving_ = false;
+    }
   } else if (std::optional<xbase::Date> d = text.size() == 1 && hooks_.jump ? hooks_.jump(text[0]) : std::nullopt) {
     if (hooks_.jumped) hooks_.jumped(*d);
     e->accept();
@@ -41,22 +47,22 @@ void caldatebox::keyPressEvent(QKeyEvent* e) {
 
 void caldatebox::focusInEvent(QFocusEvent* e) {
   QLineEdit::focusInEvent(e);
-  if (leavesTheControl(e->reason()) && !leaving_ && hooks_.entered) hooks_.entered();
+  if (inside_) return;   // back from a message box, the calendar or another window
+  inside_ = true;
+  if (hooks_.entered) hooks_.entered();
 }
 
 void caldatebox::focusOutEvent(QFocusEvent* e) {
   QLineEdit::focusOutEvent(e);
-  if (!leavesTheControl(e->reason()) || leaving_ || !hooks_.left) return;
+  if (!leavesTheControl(e->reason()) || leaving_) return;
   leaving_ = true;
-  const bool ok = hooks_.left();
+  const bool ok = !hooks_.left || hooks_.left();
   leaving_ = false;
-  if (!ok) {
+  if (ok) {
+    inside_ = false;
+  } else {
     // Back into the box once the focus change that is under way has ended.
-    QTimer::singleShot(0, this, [this] {
-      leaving_ = true;
-      setFocus(Qt::OtherFocusReason);
-      leaving_ = false;
-    });
+    QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
   }
 }
 

@@ -1,8 +1,9 @@
 // The date text box of the two pickers (`txtDate`): a line edit with the
 // session's date mask whose single-key jumps, entry, leaving, clicks and key
-// presses are handed to the picker that owns it. Leaving counts only when the
-// focus goes to another control (Tab, a click, a shortcut), not when a message
-// box or the calendar takes the activation; Enter leaves as Tab does.
+// presses are handed to the picker that owns it. Entering is the first focus
+// after a leave (or ever); leaving counts only when the focus goes to another
+// control (Tab, a click, a shortcut), not when a message box, the calendar or
+// another window takes the activation. Enter leaves as Tab does.
 #pragma once
 
 #include <QLineEdit>
@@ -36,7 +37,8 @@ class caldatebox : public QLineEdit {
 
  private:
   Hooks hooks_;
-  bool leaving_ = false;
+  bool leaving_ = false;   // a leave is being handled
+  bool inside_ = false;    // entered and not yet left
 };
 
 // The picture of the calendar buttons (the suite's caldropdown.bmp): a

@@ -102,7 +102,7 @@ std::vector<PickerPart> caldatepicker::parts() const {
 QSize caldatepicker::sizeHint() const { return partsSize(parts(), txtDate_->sizeHint().height()); }
 
 xbase::Date caldatepicker::value() const {
-  return readDate(txtDate_->text(), rt_.data().dateFormat).value_or(xbase::Date{});
+  return readDate(txtDate_->displayText(), rt_.data().dateFormat).value_or(xbase::Date{});
 }
 
 void caldatepicker::setValue(xbase::Date date) {
@@ -130,7 +130,7 @@ void caldatepicker::writeSource(xbase::Date date) { claslibs::writeSource(rt_, c
 void caldatepicker::showWeekday() { cdate_->setText(weekdayName(value())); }
 
 bool caldatepicker::leaveBox() {
-  const std::optional<xbase::Date> typed = readDate(txtDate_->text(), rt_.data().dateFormat);
+  const std::optional<xbase::Date> typed = readDate(txtDate_->displayText(), rt_.data().dateFormat);
   if (!typed) {
     rt_.messages().show(kInvalidDateText, kInvalidDateTitle, MsgIcon::Stop, MsgButtons::Ok);
     setValue(committed_);

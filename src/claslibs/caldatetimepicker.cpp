@@ -68,7 +68,7 @@ caldatetimepicker::caldatetimepicker(runtime::Runtime& rt, QWidget* parent, std:
   hidden_ = new clshiddendt(this);
   caldatebox::Hooks hooks;
   hooks.jump = [this](QChar key) {
-    const xbase::Date shown = readDate(txtDate_->text(), rt_.data().dateFormat).value_or(xbase::Date{});
+    const xbase::Date shown = readDate(txtDate_->displayText(), rt_.data().dateFormat).value_or(xbase::Date{});
     return dateTimeKeyJump(key, shown, xbase::Date::today());
   };
   hooks.jumped = [this](xbase::Date d) {
@@ -83,7 +83,7 @@ caldatetimepicker::caldatetimepicker(runtime::Runtime& rt, QWidget* parent, std:
   txtTime_->setInputMask(seconds_ ? "99:99:99 >AM; " : "99:99 >AM; ");
   txtTime_->setAccessibleName("Time");
   connect(txtTime_, &QLineEdit::editingFinished, this, [this] {
-    txtTime_->setText(validtime(txtTime_->text(), seconds_));
+    txtTime_->setText(validtime(txtTime_->displayText(), seconds_));
     join();
   });
   spinner_ = new QSpinBox(this);
@@ -142,13 +142,13 @@ void caldatetimepicker::split() {
 }
 
 bool caldatetimepicker::join() {
-  const std::optional<xbase::Date> date = readDate(txtDate_->text(), rt_.data().dateFormat);
+  const std::optional<xbase::Date> date = readDate(txtDate_->displayText(), rt_.data().dateFormat);
   if (!date) {
     rt_.messages().show(kInvalidDateText, kInvalidDateTitle, MsgIcon::Stop, MsgButtons::Ok);
     split();
     return false;
   }
-  value_ = date->empty() ? xbase::DateTime{} : xbase::DateTime{*date, timeOf(validtime(txtTime_->text(), seconds_), seconds_)};
+  value_ = date->empty() ? xbase::DateTime{} : xbase::DateTime{*date, timeOf(validtime(txtTime_->displayText(), seconds_), seconds_)};
   hidden_->setText(value_.empty() ? QString()
                                   : QString::fromStdString(xbase::formatDateTime(value_, rt_.data().dateFormat)));
   if (!controlsource_.empty()) writeSource(rt_, controlsource_, xbase::Value(value_));
@@ -179,7 +179,7 @@ void caldatetimepicker::openCalendar() {
   runtime::Variables& v = rt_.vars();
   v.declare("dSelectedDate");
   v.declare("oCalendar");
-  const xbase::Date shown = readDate(txtDate_->text(), rt_.data().dateFormat).value_or(xbase::Date{});
+  const xbase::Date shown = readDate(txtDate_->displayText(), rt_.data().dateFormat).value_or(xbase::Date{});
   v.set("dSelectedDate", xbase::Value(shown));
   calcalendar calendar(rt_, window());
   calendar.setup(shown);
