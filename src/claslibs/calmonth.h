@@ -1,4 +1,4 @@
-// calmonth, the month view: the mover `Calmonthmover1` with the month's
+// calmonth, the month view (it starts only when its form calls setup): the mover `Calmonthmover1` with the month's
 // caption, a line, the grid `Calgrid1` and the engine `Calengine1` whose month
 // cursor the grid shows. calgrid: seven columns of calday cells, one row per
 // cursor row (25 pixels high), without headers, grid lines or scroll bars;
@@ -65,7 +65,6 @@ class calmonth : public QWidget {
   void setDateselected(xbase::Date date);
   bool datesmatch() const { return datesmatch_; }
   bool initisrunning() const { return initisrunning_; }
-  bool delayedinitialization = true;
 
   int calendarbackcolor = kWhite;
   int captionforecolor = kLavender;

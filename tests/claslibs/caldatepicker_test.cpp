@@ -273,6 +273,34 @@ TEST_F(PickerForm, TheMoverStepsByMonthDayOrYear) {
   EXPECT_FALSE(calendar.findChild<QWidget*>("Calxpbutton1")->isVisible());
 }
 
+TEST_F(PickerForm, PartsFollowThePickerAndScaleWithTheDesignedWidth) {
+  picker->setEnabled(false);
+  EXPECT_FALSE(box().isEnabled());
+  EXPECT_FALSE(picker->cmdCalendar()->isEnabled());
+  picker->setEnabled(true);
+  EXPECT_TRUE(box().isEnabled());
+  EXPECT_TRUE(picker->cmdCalendar()->isEnabled());
+  EXPECT_FALSE(picker->cdate()->isEnabled()) << "the weekday box stays disabled";
+  int clicks = 0, rightClicks = 0;
+  QObject::connect(picker, &caldatepicker::clicked, [&] { ++clicks; });
+  QObject::connect(picker, &caldatepicker::rightClicked, [&] { ++rightClicks; });
+  QTest::mouseClick(&box(), Qt::LeftButton);
+  QTest::mouseClick(&box(), Qt::RightButton);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(rightClicks, 1);
+
+  // Without nOriginalwidth the parts keep their designed widths.
+  const int designed = box().width();
+  const int points = box().font().pointSize();
+  form.setProperty("nOriginalwidth", form.width() / 2.0);
+  picker->resize(picker->width(), 40);
+  EXPECT_EQ(box().width(), 2 * designed);
+  EXPECT_EQ(box().height(), 37);
+  EXPECT_EQ(picker->cmdCalendar()->height(), 38);
+  EXPECT_EQ(box().font().pointSize(), 2 * points);
+  EXPECT_EQ(picker->cdate()->x(), 2 * (designed + 2));
+}
+
 TEST_F(PickerForm, AControlSourceIsReadAndWritten) {
   rt->vars().set("dspring", Value(ymd(2025, 4, 1)));
   auto* bound = new caldatepicker(rt.rt(), &form, "m.dspring");

@@ -166,7 +166,7 @@ TEST_F(UsageHistoryScreen, TheEditorsShowOpensItWithTheStoredCodeAndDescription)
   f.rt.screens().driveNext([&](QWidget& s) {
     seen = shown(s);
     EXPECT_EQ(child<QLineEdit>(s, "potDe")->text(), "12 Blue pot by the door");
-    s.close();
+    child<QAbstractButton>(s, "cmdClose")->click();   // the runner reports a screen left open
   }, "GA100S43");
   child<QAbstractButton>(*editor, "NOPshow")->click();
   EXPECT_EQ(f.rt.screens().history().back(), "GA100S43");
