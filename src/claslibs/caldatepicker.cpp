@@ -87,7 +87,9 @@ caldatepicker::caldatepicker(runtime::Runtime& rt, QWidget* parent, std::string 
 }
 
 caldatepicker::~caldatepicker() {
-  if (calendar_) calendar_->close();
+  if (!calendar_) return;
+  calendar_->disconnect(this);   // the screen may be going too: nothing to give the focus back to
+  calendar_->close();
 }
 
 QLineEdit* caldatepicker::txtDate() const { return txtDate_; }

@@ -116,7 +116,7 @@ void GA100S43::buildControls() {
 
   auto* shown = new QVBoxLayout;
   all_ = button(this, "cmdALL", "ALL", "Show ALL events");
-  now_ = button(this, "cmdNOW", "NOW", "Show only the events of NOW");
+  now_ = button(this, "cmdNOW", "NOW", "Show only the events still open (NOW)");
   shown->addWidget(all_);
   shown->addWidget(now_);
   foot->addLayout(shown);

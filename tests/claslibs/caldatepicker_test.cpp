@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -55,7 +56,7 @@ class PickerForm : public ::testing::Test {
     other->setFocus(Qt::TabFocusReason);
   }
   void TearDown() override {
-    if (picker->calendar()) picker->calendar()->close();
+    if (picker && picker->calendar()) picker->calendar()->close();
   }
 
   QLineEdit& box() { return *picker->txtDate(); }
@@ -204,6 +205,15 @@ TEST_F(PickerForm, AnEmptyPickerOpensOnThisMonthAndAClickElsewhereLeavesItsDate)
   form.setProperty("datepickerNo", 1);
   claslibs::takeSelectedDate(rt.rt(), form);
   EXPECT_TRUE(picker->value().empty());
+}
+
+TEST_F(PickerForm, APickerThatGoesTakesItsOpenCalendarWithIt) {
+  QPointer<calcalendar> calendar = &openCalendar();
+  delete picker;
+  picker = nullptr;
+  QApplication::processEvents();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(calendar.isNull());
 }
 
 TEST_F(PickerForm, EnteringThePickerSetsTheScreensPickerNumber) {
