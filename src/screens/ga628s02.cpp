@@ -30,6 +30,7 @@
 #include "runtime/report_source.h"
 #include "runtime/text.h"
 #include "screens/controls.h"
+#include "screens/ga100s43.h"
 #include "screens/memo_links.h"
 
 namespace screens {
@@ -193,6 +194,8 @@ void GA628S02::buildControls() {
   nopLayout->addWidget(nop_, 1, 0);
   nopCalc_ = button(nopBox, "NOPcalc", "Calculate");
   nopLayout->addWidget(nopCalc_, 1, 1);
+  nopShow_ = button(nopBox, "NOPshow", "Show", "Show the usage history of this Pot");
+  nopLayout->addWidget(nopShow_, 1, 2);
   side->addWidget(nopBox);
 
   auto* inUseRow = new QHBoxLayout;
@@ -229,6 +232,13 @@ void GA628S02::buildControls() {
   delete_ = edits.remove;
 
   connect(nopCalc_, &QAbstractButton::clicked, this, [this] { guarded([&] { calculate(); }); });
+  connect(nopShow_, &QAbstractButton::clicked, this, [this] {
+    guarded([&] {
+      const std::string opotde = runtime::fromQt(property("opotde").toString()).value_or(std::string());
+      GA100S43 history(rt(), potcd_, opotde);
+      if (history.start()) runChild(history);
+    });
+  });
   connect(print_, &QAbstractButton::clicked, this, [this] { guarded([&] { onPrint(); }); });
   connect(clearMats, &QPushButton::clicked, this, [this] { matList_->setCurrentIndex(-1); });
   connect(clearOrigs, &QPushButton::clicked, this, [this] { origList_->setCurrentIndex(-1); });
@@ -287,7 +297,7 @@ void GA628S02::initAdding() {
     w->hide();
   xPhoto_->setChecked(false);
   add_->setEnabled(true);
-  for (QAbstractButton* b : {change_, delete_, nopCalc_}) b->setEnabled(false);
+  for (QAbstractButton* b : {change_, delete_, nopCalc_, nopShow_}) b->setEnabled(false);
   for (QCheckBox* box : {chkYes_, chkNo_, chkDontKnow_}) box->setChecked(false);
   origList_->setCurrentIndex(-1);
   matList_->setCurrentIndex(-1);

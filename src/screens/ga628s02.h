@@ -6,12 +6,13 @@
 // PotSize, colour, MATSx with cmdClearMATS, chkYES / chkNO / chkDontKnow
 // (frost-proof), qty, Cost, buyDT with cmdClearBuyDT, ORIGSx with
 // cmdClearORIGS, SUPPname with cmdClearSUPP ("Clear" of the source), Notes,
-// Image1, NOPframe holding NOP and NOPcalc "Calculate", InUse, xPhoto
+// Image1, NOPframe holding NOP, NOPcalc "Calculate" and NOPshow "Show" (the
+// usage history GA100S43), InUse, xPhoto
 // "Print Photo", OUToptions with Option1 "Preview" and Option2 "Print",
 // cmdPRINT "PRINT", ADD "Add", CHANGE "Save Changes", DELETE "Delete",
 // cmdClose "Close". The buttons of screens the program does not have yet are
 // left out until they come: "Get" of the source (the supplier chooser
-// GA628S03) and "Show" beside "Calculate" (the usage history GA100S43).
+// GA628S03).
 // Form properties: recnum and opotde (changing only), and those of the frame.
 // The picking lists ORIGS, MATS and POTTYPES are kept by the form.
 // Web addresses in PotSize and Notes are shown as links; Ctrl+click opens one.
@@ -113,6 +114,7 @@ class GA628S02 : public ScreenFrame {
   QWidget* nopFrame_ = nullptr;
   QLineEdit* nop_ = nullptr;
   QAbstractButton* nopCalc_ = nullptr;
+  QAbstractButton* nopShow_ = nullptr;
   QLabel* inUseLabel_ = nullptr;
   QLineEdit* inUse_ = nullptr;
   QCheckBox* xPhoto_ = nullptr;

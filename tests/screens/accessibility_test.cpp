@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "screens/ga100s43.h"
 #include "screens/ga628s01.h"
 #include "screens/ga628s02_fixture.h"
 #include "screens/ga628s05.h"
@@ -174,9 +175,13 @@ std::vector<Shown> everyScreen(EditorFixture& f) {
   shown.push_back({"GA628S05 adding", std::make_unique<screens::GA628S05>(f.rt.rt(), true)});
   f.area("potTypes").go(1);
   shown.push_back({"GA628S05 changing", std::make_unique<screens::GA628S05>(f.rt.rt(), false, 1)});
+  shown.push_back({"GA100S43", std::make_unique<screens::GA100S43>(f.rt.rt(), 12, "Herb box")});
   for (Shown& s : shown) {
     if (auto* types = qobject_cast<screens::GA628S05*>(s.screen.get())) {
       EXPECT_TRUE(types->start()) << s.what;
+    }
+    if (auto* history = qobject_cast<screens::GA100S43*>(s.screen.get())) {
+      EXPECT_TRUE(history->start()) << s.what;
     }
     s.screen->show();
   }
