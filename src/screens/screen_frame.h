@@ -93,7 +93,7 @@ class ScreenFrame : public QWidget {
   virtual void rescaleForm() {}                // scale the controls to the screen
   virtual void restorePosition() {}            // saved position and size ("I")
   virtual void savePosition() {}               // save position and size ("C")
-  virtual void loadCaptions(bool other) {}     // captions of the first ("e") or other ("o") language
+  virtual void loadCaptions(bool /*other*/) {} // captions of the first ("e") or other ("o") language
   // The screen's own extra step after switching to the other language.
   virtual void afterOtherLanguage() {}
 

@@ -23,16 +23,16 @@ namespace testsupport {
 struct PotRow {
   long long potcd = 1;
   long long potTypeNo = 0;
-  std::string potde;
+  std::string potde{};
   long long qty = 1;
   long long matlcd = 0;
   long long origincd = 0;
   long long suppliercd = 0;
-  std::string frostproof;
+  std::string frostproof{};
   double cost = 0;
-  xbase::Date buydt;
-  std::string potsize;
-  std::string notes;
+  xbase::Date buydt{};
+  std::string potsize{};
+  std::string notes{};
 };
 
 class PotsFixture {

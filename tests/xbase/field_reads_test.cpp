@@ -160,8 +160,12 @@ TEST_F(FieldReads, BulkReadsGiveWhatDecodeGives) {
       const Value v = file.decode(record, n, TableFile::MemoRead::Ahead);
       const bool null = file.isNull(record, n);
       EXPECT_EQ(null, v.isNull());
-      if (kFields[i].read == Read::Text) EXPECT_EQ(file.textOf(record, n), null ? "" : v.character());
-      if (kFields[i].read == Read::Number) EXPECT_EQ(file.numberOf(record, n), null ? 0.0 : v.number());
+      if (kFields[i].read == Read::Text) {
+        EXPECT_EQ(file.textOf(record, n), null ? "" : v.character());
+      }
+      if (kFields[i].read == Read::Number) {
+        EXPECT_EQ(file.numberOf(record, n), null ? 0.0 : v.number());
+      }
       if (kFields[i].read == Read::Memo) {
         memo.clear();
         file.appendMemo(record, n, memo, TableFile::MemoRead::Ahead);

@@ -272,7 +272,7 @@ void checkIndex(const std::string& cdxPath, const std::vector<ExpectedTag>& tags
 
 }  // namespace
 
-int cmdCheck(const Arguments& a, std::ostream& out, std::ostream& err) {
+int cmdCheck(const Arguments& a, std::ostream& out, std::ostream&) {
   std::string path = resolveTablePath(a.positional[0]);
   Problems p{out};
   RawHeader h;

@@ -27,7 +27,7 @@ std::string tableFlags(uint8_t f) {
 
 }  // namespace
 
-int cmdInfo(const Arguments& a, std::ostream& out, std::ostream& err) {
+int cmdInfo(const Arguments& a, std::ostream& out, std::ostream&) {
   std::string path = resolveTablePath(a.positional[0]);
   RawHeader h;
   try {

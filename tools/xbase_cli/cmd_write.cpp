@@ -88,7 +88,7 @@ uint8_t parseCodePage(const std::string& text) {
 
 }  // namespace
 
-int cmdCreate(const Arguments& a, std::ostream& out, std::ostream& err) {
+int cmdCreate(const Arguments& a, std::ostream& out, std::ostream&) {
   xbase::TableSpec spec;
   if (auto cp = a.value("codepage")) spec.codePageMark = parseCodePage(*cp);
   const CodePage& cp = *CodePage::forMark(spec.codePageMark);
@@ -103,7 +103,7 @@ int cmdCreate(const Arguments& a, std::ostream& out, std::ostream& err) {
   return kExitOk;
 }
 
-int cmdImport(const Arguments& a, std::ostream& out, std::ostream& err) {
+int cmdImport(const Arguments& a, std::ostream& out, std::ostream&) {
   const std::string& path = a.positional[0];
   std::ifstream in(a.positional[1], std::ios::binary);
   if (!in) throw ToolError("cannot read " + a.positional[1]);
@@ -172,7 +172,7 @@ int cmdImport(const Arguments& a, std::ostream& out, std::ostream& err) {
   return kExitOk;
 }
 
-int cmdIndex(const Arguments& a, std::ostream& out, std::ostream& err) {
+int cmdIndex(const Arguments& a, std::ostream& out, std::ostream&) {
   const std::string& path = a.positional[0];
   xbase::Session session;
   xbase::WorkArea& area = openTable(session, path, xbase::OpenMode::Exclusive);
@@ -189,7 +189,7 @@ int cmdIndex(const Arguments& a, std::ostream& out, std::ostream& err) {
   return kExitOk;
 }
 
-int cmdReindex(const Arguments& a, std::ostream& out, std::ostream& err) {
+int cmdReindex(const Arguments& a, std::ostream& out, std::ostream&) {
   xbase::Session session;
   xbase::WorkArea& area = openTable(session, a.positional[0], xbase::OpenMode::Exclusive);
   area.reindex();
