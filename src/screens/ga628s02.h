@@ -9,9 +9,9 @@
 // Image1, NOPframe holding NOP and NOPcalc "Calculate", InUse, xPhoto
 // "Print Photo", OUToptions with Option1 "Preview" and Option2 "Print",
 // cmdPRINT "PRINT", ADD "Add", CHANGE "Save Changes", DELETE "Delete",
-// cmdClose "Close". The buttons of screens the program does not have yet are
-// left out until they come: "Get" of the source (the supplier chooser
-// GA628S03) and "Show" beside "Calculate" (the usage history GA100S43).
+// cmdClose "Close". The screen has no buttons for screens the program does
+// not have: no "Get" of the source (the supplier chooser GA628S03) and no
+// "Show" beside "Calculate" (the usage history GA100S43).
 // Form properties: recnum and opotde (changing only), and those of the frame.
 // The picking lists ORIGS, MATS and POTTYPES are kept by the form.
 // Web addresses in PotSize and Notes are shown as links; Ctrl+click opens one.

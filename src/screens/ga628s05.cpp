@@ -43,9 +43,6 @@ void GA628S05::buildControls() {
   bold.setBold(true);
   modemsg_->setFont(bold);
   head->addWidget(modemsg_, 1);
-  // The information picture button cmdInfo, which opens the help message
-  // screen GA000S01 with the call code "GA604S2801", goes here beside the mode
-  // text when that screen is part of the program.
   top->addLayout(head);
 
   auto* typeRow = new QHBoxLayout;
