@@ -10,10 +10,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "containers/code_names.h"
 #include "runtime/error_traps.h"
 #include "runtime/text.h"
 #include "screens/controls.h"
+#include "xbase/text_case.h"
 
 namespace screens {
 namespace {
@@ -90,7 +90,7 @@ void GA628S05::init() {
     opotTypeDe_ = types.getString("potTypeDe");
     setProperty("oRecno", static_cast<qlonglong>(oRecno_));
     setProperty("opotTypeDe", runtime::toQt(opotTypeDe_));
-    pottypede_->setText(runtime::toQt(containers::rtrim(opotTypeDe_)));
+    pottypede_->setText(runtime::toQt(xbase::trimRight(opotTypeDe_)));
     add_->hide();
     nop_->setText(QString::number(noc_));
   }

@@ -11,13 +11,14 @@
 #include "containers/code_names.h"
 #include "containers/pot_profile_lists.h"
 #include "containers/pots_fixture.h"
+#include "xbase/text_case.h"
 
 namespace {
 
 using containers::CheckedField;
 using containers::EditMode;
 using containers::PotValues;
-using containers::rtrim;
+using xbase::trimRight;
 using testsupport::PotsFixture;
 
 class PotProfileTest : public ::testing::Test {
@@ -148,8 +149,8 @@ TEST_F(PotProfileTest, AddAppendsTheProfileWithTheNextCodeAndChangeKeepsTheCode)
   EXPECT_EQ(pots.recno(), 2u);
   auto stored = [&] {
     PotValues s = containers::readPot(pots);
-    s.potde = rtrim(s.potde);
-    s.colour = rtrim(s.colour);
+    s.potde = trimRight(s.potde);
+    s.colour = trimRight(s.colour);
     return s;
   };
   auto same = [](const PotValues& a, const PotValues& b) {
@@ -158,7 +159,7 @@ TEST_F(PotProfileTest, AddAppendsTheProfileWithTheNextCodeAndChangeKeepsTheCode)
            a.origincd == b.origincd && a.suppliercd == b.suppliercd && a.colour == b.colour && a.matlcd == b.matlcd;
   };
   EXPECT_TRUE(same(stored(), v));
-  EXPECT_EQ(rtrim(pots.getString("picfname")), "");
+  EXPECT_EQ(trimRight(pots.getString("picfname")), "");
   EXPECT_EQ(pots.getNumber("picpathcd"), 0);
 
   PotValues changed = v;
@@ -241,7 +242,7 @@ TEST_F(PotProfileTest, SourceNameKeepsTheStoredFirstNameAndSaysWhenNotFound) {
 TEST_F(PotProfileTest, OperationsOpenAClosedTableAndCloseItAgain) {
   db.addGardener(5, "Maria", "Lopez");
   rt().data().close("gardener");
-  EXPECT_EQ(rtrim(containers::supplierName(rt(), 5)).substr(0, 5), "Maria");
+  EXPECT_EQ(trimRight(containers::supplierName(rt(), 5)).substr(0, 5), "Maria");
   EXPECT_FALSE(rt().data().used("gardener"));
   rt().data().close("pots");
   EXPECT_EQ(containers::addPot(rt(), valid("Opened for the append")), 1);
@@ -250,7 +251,7 @@ TEST_F(PotProfileTest, OperationsOpenAClosedTableAndCloseItAgain) {
 
 std::vector<std::pair<std::string, long long>> rowsOf(const runtime::Array& a) {
   std::vector<std::pair<std::string, long long>> out;
-  for (int r = 1; r <= a.rows(); ++r) out.emplace_back(rtrim(a.at(r, 1).asString()), a.at(r, 2).asInt());
+  for (int r = 1; r <= a.rows(); ++r) out.emplace_back(trimRight(a.at(r, 1).asString()), a.at(r, 2).asInt());
   return out;
 }
 

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "containers/code_names.h"
 #include "support/qt/qt_helpers.h"
 #include "schema/tables.h"
 #include "support/core/temp_dir.h"
 #include "xbase/session.h"
+#include "xbase/text_case.h"
 
 namespace testsupport {
 
@@ -117,7 +117,7 @@ class PotsFixture {
     std::vector<std::string> out;
     eachRecord("potTypes", [&](const xbase::WorkArea& t) {
       out.push_back((t.isDeleted() ? "*" : "") + std::to_string(t.get("potTypeNo").asInt()) + " " +
-                    containers::rtrim(t.getString("potTypeDe")));
+                    xbase::trimRight(t.getString("potTypeDe")));
     });
     return out;
   }

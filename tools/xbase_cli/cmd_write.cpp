@@ -45,7 +45,7 @@ xbase::FieldSpec parseFieldArgument(const std::string& arg, const CodePage& cp) 
   xbase::FieldSpec f;
   f.name = toTable(parts[0], cp);
   if (f.name.size() > 10) throw UsageError("\"" + arg + "\": a field name has at most 10 characters");
-  f.type = static_cast<char>(std::toupper(static_cast<unsigned char>(parts[1][0])));
+  f.type = xbase::upperChar(parts[1][0]);
   if (!std::strchr("CNFDLMTIBYG", f.type) || f.type == 0)
     throw UsageError("\"" + arg + "\": unknown field type " + parts[1]);
   size_t i = 2;
