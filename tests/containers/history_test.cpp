@@ -8,7 +8,7 @@
 
 #include "containers/code_names.h"
 #include "containers/pick_lists.h"
-#include "containers/pots_fixture.h"
+#include "support/qt/pots_fixture.h"
 #include "support/core/strings.h"
 #include "xbase/text_case.h"
 
@@ -31,11 +31,7 @@ struct EventRow {
 class History : public ::testing::Test {
  protected:
   void SetUp() override {
-    runtime::Variables& v = db.rt->vars();
-    v.set("fipath", Value(db.db.path() + "/"));
-    db.rt->data().dateFormat = xbase::DateFormat::British;   // as the browser's Load sets it
     for (const char* t : {"pots", "spevents", "specimen", "plants"}) db.area(t);
-    db.rt->data().deleted = true;
   }
 
   uint32_t addEvent(const EventRow& e) {

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "containers/code_names.h"
-#include "containers/pots_fixture.h"
+#include "support/qt/pots_fixture.h"
 #include "xbase/text_case.h"
 
 namespace {

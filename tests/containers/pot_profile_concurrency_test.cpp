@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "containers/pot_profile.h"
-#include "containers/pots_fixture.h"
+#include "support/qt/pots_fixture.h"
 #include "runtime/scripted_messages.h"
 #include "xbase/text_case.h"
 

@@ -10,7 +10,7 @@
 
 #include "containers/code_names.h"
 #include "containers/pot_profile_lists.h"
-#include "containers/pots_fixture.h"
+#include "support/qt/pots_fixture.h"
 #include "xbase/text_case.h"
 
 namespace {
@@ -23,10 +23,7 @@ using testsupport::PotsFixture;
 
 class PotProfileTest : public ::testing::Test {
  protected:
-  PotProfileTest() {
-    db.rt->vars().set("fipath", xbase::Value(db.db.path() + "/"));
-    db.openContainerTables();
-  }
+  PotProfileTest() { db.openContainerTables(); }
   runtime::Runtime& rt() { return db.rt.rt(); }
   void addEvent(long long potcd, xbase::Date outdate, bool deleted = false) {
     xbase::WorkArea& events = db.area("spevents");
@@ -211,7 +208,6 @@ TEST_F(PotProfileTest, EventCountAndCurrentlyInUse) {
   };
   for (const Case& c : cases) {
     PotsFixture fresh;
-    fresh.rt->vars().set("fipath", xbase::Value(fresh.db.path() + "/"));
     xbase::WorkArea& events = fresh.area("spevents");
     for (const Ev& e : c.events) {
       events.append({{"potcd", xbase::Value(e.potcd)}, {"outdate", xbase::Value(e.ended ? out : xbase::Date())}});
