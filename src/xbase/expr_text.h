@@ -1,5 +1,5 @@
-// Internal to the expression evaluator: the text conversions of STR, ROUND
-// and TRANSFORM.
+// Internal to the expression evaluator: the text conversions of STR, ROUND,
+// TRANSFORM and TTOC.
 #pragma once
 
 #include <string>
