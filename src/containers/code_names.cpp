@@ -57,8 +57,8 @@ const std::string& CodeNames::name(long long code) {
 std::string gardenerName(const xbase::WorkArea& area) {
   const std::string first = area.getString("firstname"), sur = area.getString("surname");
   std::string name;
-  if (!rtrim(first).empty()) name += first;
-  if (!rtrim(sur).empty()) name += sur;
+  if (!xbase::trimRight(first).empty()) name += first;
+  if (!xbase::trimRight(sur).empty()) name += sur;
   return name;
 }
 
@@ -81,13 +81,6 @@ size_t fieldWidth(const xbase::WorkArea& area, const std::string& field, size_t 
   int i = area.fieldIndex(field);
   if (i < 0) return fallback;
   return static_cast<size_t>(area.fields()[static_cast<size_t>(i)].width);
-}
-
-std::string upper1252(std::string text) { return xbase::upperText(std::move(text)); }
-
-std::string rtrim(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
 }
 
 }  // namespace containers

@@ -91,9 +91,5 @@ std::string str10(long long n);
 std::string padTo(std::string text, size_t width);
 // The stored width of a character field of `area`; `fallback` when absent.
 size_t fieldWidth(const xbase::WorkArea& area, const std::string& field, size_t fallback);
-// Upper case as the run-time's UPPER() in Windows-1252 (xbase::upperText).
-std::string upper1252(std::string text);
-// Trailing blanks removed (RTRIM).
-std::string rtrim(std::string text);
 
 }  // namespace containers

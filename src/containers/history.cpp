@@ -7,6 +7,7 @@
 #include "containers/code_names.h"
 #include "containers/pick_lists.h"
 #include "ga004p01/plnames.h"
+#include "xbase/text_case.h"
 
 namespace containers {
 namespace {
@@ -99,8 +100,8 @@ runtime::Array fillHistory(runtime::Runtime& rt) {
 
       rows.push_back({historyDateLine(eventdt, outdate, format), recno, keyHead + "1"});
       rows.push_back({plantName, recno, keyHead + "2"});
-      if (!rtrim(specimende).empty() || !rtrim(gardref).empty())
-        rows.push_back({"  " + rtrim(specimende) + " : " + gardref, recno, keyHead + "3"});
+      if (!xbase::trimRight(specimende).empty() || !xbase::trimRight(gardref).empty())
+        rows.push_back({"  " + xbase::trimRight(specimende) + " : " + gardref, recno, keyHead + "3"});
       rows.push_back({separator, recno, keyHead + "4"});
     }
   }

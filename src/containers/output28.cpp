@@ -1,5 +1,6 @@
 // Builds the print cursor output28; see output28.h.
 #include "containers/output28.h"
+#include "xbase/text_case.h"
 
 #include <cmath>
 
@@ -31,7 +32,7 @@ std::vector<std::pair<std::string, xbase::Value>> RegisterColumns::row(const xba
                                                                       const std::string& typeColumn) {
   auto code = [&pots](const char* field) { return std::llround(pots.getNumber(field)); };
   auto name = [](CodeNames& names, long long key, size_t width) {
-    return xbase::Value(rtrim(padTo(names.name(key), width)));
+    return xbase::Value(xbase::trimRight(padTo(names.name(key), width)));
   };
   return {
       {typeColumn, name(types_, code("potTypeNo"), 40)},
@@ -41,7 +42,7 @@ std::vector<std::pair<std::string, xbase::Value>> RegisterColumns::row(const xba
       {"notes", pots.get("notes")},
       {"buydt", pots.get("buydt")},
       {"cost", pots.get("cost")},
-      {"cfrostproo", xbase::Value(frostText(rtrim(pots.getString("frostproof"))))},
+      {"cfrostproo", xbase::Value(frostText(xbase::trimRight(pots.getString("frostproof"))))},
       {"qty", pots.get("qty")},
       {"origin", name(origins_, code("origincd"), 30)},
       {"material", name(mats_, code("matlcd"), 30)},

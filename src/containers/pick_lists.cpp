@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "containers/code_names.h"
+#include "xbase/text_case.h"
 
 namespace containers {
 namespace {
@@ -30,7 +31,7 @@ runtime::Array fillTypes(runtime::Runtime& rt) {
   types.setOrder("potTypeDe");
   for (types.goTop(); !types.eof(); types.skip()) {
     std::string de = types.getString("potTypeDe");
-    rows.push_back({de, upper1252(de), whole(types.getNumber("potTypeNo")), types.recno()});
+    rows.push_back({de, xbase::upperText(de), whole(types.getNumber("potTypeNo")), types.recno()});
   }
   std::stable_sort(rows.begin(), rows.end(), [](const TypeRow& a, const TypeRow& b) { return a.key < b.key; });
   runtime::Array list(static_cast<int>(rows.size()) + 1, 3);
@@ -110,7 +111,7 @@ runtime::Array fillBm(runtime::Runtime& rt, const BmFilter& filter, BmOrder orde
       const std::string& matName = matlcd ? matNames.name(matlcd) : blankMat;
       const std::string& typeShown = typeDe.empty() ? blankType : typeDe;
       const std::string& matShown = matName.empty() ? blankMat : matName;
-      std::string upDe = upper1252(de), upType = upper1252(typeShown);
+      std::string upDe = xbase::upperText(de), upType = xbase::upperText(typeShown);
       rows.push_back({bmRowText(whole(pots.get(fQty).asNumber()), whole(pots.get(fCode).asNumber()), de,
                                 matShown, typeShown),
                       pots.recno(), upType + upDe, upDe + upType});

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "containers/code_names.h"
+#include "xbase/text_case.h"
 
 namespace containers {
 namespace {
@@ -33,7 +34,7 @@ PotValues readPot(const xbase::WorkArea& pots) {
   v.buydt = dateOf(pots.get("buydt"));
   v.notes = pots.getString("notes");
   v.qty = code(pots, "qty");
-  v.frostproof = rtrim(pots.getString("frostproof"));
+  v.frostproof = xbase::trimRight(pots.getString("frostproof"));
   v.origincd = code(pots, "origincd");
   v.suppliercd = code(pots, "suppliercd");
   v.colour = pots.getString("colour");
@@ -45,11 +46,11 @@ std::optional<Refusal> checkProfile(runtime::Runtime& rt, EditMode mode, const P
                                     const std::string& opotde, uint32_t recnum) {
   const bool adding = mode == EditMode::Add;
   if (values.potTypeNo == 0) return Refusal{"Selec a Container Type and try again", "Warning", CheckedField::Type};
-  if (rtrim(values.potde).empty())
+  if (xbase::trimRight(values.potde).empty())
     return Refusal{adding ? "Container Description cannot be blank" : "Pot Description cannot be blank", "Warning",
                    CheckedField::Description};
   if (values.qty == 0) return Refusal{"Enter a quantity", "Warning", CheckedField::Quantity};
-  const bool test = adding || rtrim(values.potde) != rtrim(opotde);
+  const bool test = adding || xbase::trimRight(values.potde) != xbase::trimRight(opotde);
   if (test && descriptionExists(rt, values.potde, adding ? 0 : recnum))
     return Refusal{"This Container Description already exists", adding ? "Warning:- Cannot Add" : "Warning",
                    CheckedField::Description};
@@ -60,11 +61,11 @@ bool descriptionExists(runtime::Runtime& rt, const std::string& potde, uint32_t 
   TableUse pots(rt, "pots");
   AreaPlace place(*pots);
   DeletedSetting hidden(rt.data(), true);
-  const std::string wanted = rtrim(potde);
+  const std::string wanted = xbase::trimRight(potde);
   if (wanted.size() > kPotdeWidth) return false;   // no stored description is that long
   pots->setOrder("potde");
   if (!pots->seek(xbase::Value(padTo(wanted, kPotdeWidth)))) return false;
-  for (; !pots->eof() && rtrim(pots->getString("potde")) == wanted; pots->skip())
+  for (; !pots->eof() && xbase::trimRight(pots->getString("potde")) == wanted; pots->skip())
     if (pots->recno() != except) return true;
   return false;
 }

@@ -5,6 +5,7 @@
 
 #include "containers/output28.h"
 #include "runtime/text.h"
+#include "xbase/text_case.h"
 
 namespace containers {
 
@@ -34,8 +35,8 @@ xbase::WorkArea& buildOutfile(runtime::Runtime& rt, uint32_t recnum, const std::
   std::vector<std::pair<std::string, xbase::Value>> row = RegisterColumns(data).row(pots, "pottypede");
   row.push_back({"photoloc", xbase::Value(potpicture)});
   if (withPhoto) {
-    row.push_back({"filename", xbase::Value(rtrim(pots.getString("picfname")) + "." +
-                                            rtrim(pots.getString("picftype")))});
+    row.push_back({"filename", xbase::Value(xbase::trimRight(pots.getString("picfname")) + "." +
+                                            xbase::trimRight(pots.getString("picftype")))});
     std::string bytes;
     QFile picture(runtime::toQt(potpicture));
     if (!potpicture.empty() && picture.open(QIODevice::ReadOnly)) bytes = picture.readAll().toStdString();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "containers/code_names.h"
+#include "xbase/text_case.h"
 
 namespace containers {
 namespace {
@@ -13,10 +14,10 @@ using runtime::MsgIcon;
 constexpr const char* kCr = "\r";
 constexpr size_t kPotTypeDeWidth = 60;
 
-bool blank(const std::string& text) { return rtrim(text).empty(); }
+bool blank(const std::string& text) { return xbase::trimRight(text).empty(); }
 
 // The comparison form of a description: upper case, trailing blanks cut.
-std::string folded(const std::string& text) { return upper1252(rtrim(text)); }
+std::string folded(const std::string& text) { return xbase::upperText(xbase::trimRight(text)); }
 
 TypeMessage duplicate(const char* cannot) {
   return {std::string(cannot) + kCr + kCr + "A Container Type with this name already exists", "Warning",

@@ -99,9 +99,6 @@ std::string indexName(const PlantFields& plant, bool rankFound, const NamingSett
 // (Windows-1252 code 212) replaced by a small o.
 std::string xfrmcuname(const std::string& plcuname);
 
-// Upper case in the Windows-1252 code page, as the run-time's UPPER().
-std::string upper1252(const std::string& text);
-
 // The settings as the session holds them (`pufullname`, `tradebit1`, ...);
 // a missing variable counts as false or empty.
 NamingSettings namingSettings(runtime::Runtime& rt);

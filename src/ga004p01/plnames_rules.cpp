@@ -9,24 +9,14 @@
 namespace ga004p01 {
 namespace {
 
+using xbase::trimBoth;
+using xbase::trimRight;
+using xbase::upperText;
+
 bool isBlank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 
-// Cutting removes trailing blanks only.
-std::string cut(std::string_view s) {
-  size_t end = s.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string() : std::string(s.substr(0, end + 1));
-}
-
-// Trimming removes leading and trailing blanks.
-std::string trim(std::string_view s) {
-  size_t begin = s.find_first_not_of(' ');
-  if (begin == std::string_view::npos) return {};
-  size_t end = s.find_last_not_of(' ');
-  return std::string(s.substr(begin, end - begin + 1));
-}
-
 bool isCode(std::string_view code, char letter) {
-  std::string c = trim(code);
+  const std::string_view c = trimBoth(code);
   return c.size() == 1 && c[0] == letter;
 }
 
@@ -43,17 +33,17 @@ struct Parts {
 
 Parts rankedParts(const PlantFields& p, const NameLookups& lk, const NamingSettings& s,
                   bool full, std::string& rankWord) {
-  Parts parts{p.subspecies, isBlank(p.cultivar) ? std::string() : "'" + trim(p.cultivar) + "'"};
+  Parts parts{p.subspecies, isBlank(p.cultivar) ? std::string() : "'" + trimBoth(p.cultivar) + "'"};
   rankWord.clear();
   if (isBlank(p.sspcode) || !lk.rank) return parts;
-  if (lk.rank->partofname) rankWord = " " + trim(lk.rank->ssptype) + (lk.rank->addadot ? "." : "");
+  if (lk.rank->partofname) rankWord = " " + trimBoth(lk.rank->ssptype) + (lk.rank->addadot ? "." : "");
   if (isCode(p.sspcode, 'T') && !isBlank(p.subspecies)) {
     parts.subspecific.clear();
-    parts.cultivar = full ? cut(p.subspecies) + s.tradebit1 + trim(p.cultivar) + s.tradebit2
+    parts.cultivar = full ? trimRight(p.subspecies) + s.tradebit1 + trimBoth(p.cultivar) + s.tradebit2
                           : p.subspecies;
   }
   if (isCode(p.sspcode, 'G') && !isBlank(parts.subspecific) && !isBlank(parts.cultivar))
-    parts.subspecific = "(" + trim(parts.subspecific) + ")";
+    parts.subspecific = "(" + trimBoth(parts.subspecific) + ")";
   return parts;
 }
 
@@ -61,21 +51,21 @@ std::string botanicalBase(const PlantFields& p, const NameLookups& lk, const Nam
                           bool full) {
   std::string genusMarker = isBlank(lk.hybridg) ? std::string() : lk.hybridg;
   if (!isBlank(p.oddname)) {
-    std::string odd = cut(p.oddname);
+    std::string odd = trimRight(p.oddname);
     size_t stars = odd.find("***");
     std::string longForm = stars == std::string::npos ? odd : odd.substr(0, stars);
     std::string shortForm = stars == std::string::npos ? odd : odd.substr(stars + 3);
-    return genusMarker + trim(p.genus) + " " + trim(full ? longForm : shortForm);
+    return genusMarker + trimBoth(p.genus) + " " + trimBoth(full ? longForm : shortForm);
   }
   std::string speciesMarker = isBlank(lk.hybridsp) ? std::string() : " " + lk.hybridsp;
   std::string rankWord;
   Parts parts = rankedParts(p, lk, s, full, rankWord);
-  std::string name = genusMarker + trim(p.genus) + speciesMarker;
-  if (!isBlank(p.species)) name += " " + trim(p.species);
+  std::string name = genusMarker + trimBoth(p.genus) + speciesMarker;
+  if (!isBlank(p.species)) name += " " + trimBoth(p.species);
   name += rankWord;
-  if (!isBlank(parts.subspecific)) name += " " + trim(parts.subspecific);
-  if (!isBlank(parts.cultivar)) name += " " + trim(parts.cultivar);
-  if (!isBlank(p.collector)) name += " " + trim(p.collector);
+  if (!isBlank(parts.subspecific)) name += " " + trimBoth(parts.subspecific);
+  if (!isBlank(parts.cultivar)) name += " " + trimBoth(parts.cultivar);
+  if (!isBlank(p.collector)) name += " " + trimBoth(p.collector);
   return name;
 }
 
@@ -97,11 +87,11 @@ std::string displayName(const PlantFields& p, const NameLookups& lk, const Namin
                         const NameOptions& o) {
   const bool hasGenus = !isBlank(p.genus);
   const bool full = s.pufullname && o.allowfull;
-  std::string name = hasGenus ? botanicalBase(p, lk, s, full) : trim(p.comname);
+  std::string name = hasGenus ? botanicalBase(p, lk, s, full) : trimBoth(p.comname);
 
   std::string division;
   if (hasGenus && p.divcd != 0 && o.allowdiv && s.showdiv && lk.abrdesc)
-    division = " <" + trim(*lk.abrdesc) + ">";
+    division = " <" + trimBoth(*lk.abrdesc) + ">";
 
   if (p.pbr && s.showpbr && o.allowpbr) name += " PBR";
   name += division;
@@ -112,22 +102,22 @@ std::string displayName(const PlantFields& p, const NameLookups& lk, const Namin
     if (isCode(p.aas, 'G')) name += " AAS Gold Medal";
   }
   if (o.retcolour) {
-    std::string colour = trim(p.colour);
+    std::string colour = trimBoth(p.colour);
     if (colour.size() > kColourShown) colour = colour.substr(0, kColourShown) + "...";
     if (!colour.empty()) name += " (" + colour + ")";
   }
-  if (o.retgroup && !isBlank(p.group)) name += " [" + trim(p.group) + "]";
+  if (o.retgroup && !isBlank(p.group)) name += " [" + trimBoth(p.group) + "]";
   return name;
 }
 
 std::string indexName(const PlantFields& p, bool rankFound, const NamingSettings& s) {
-  if (isBlank(p.genus)) return upper1252(p.comname);
+  if (isBlank(p.genus)) return upperText(p.comname);
   std::string subspecific = p.subspecies;
-  std::string cultivar = isBlank(p.cultivar) ? p.cultivar : "'" + trim(p.cultivar) + "'";
+  std::string cultivar = isBlank(p.cultivar) ? p.cultivar : "'" + trimBoth(p.cultivar) + "'";
   if (!isBlank(p.sspcode) && rankFound && isCode(p.sspcode, 'T') && !isBlank(p.subspecies)) {
     subspecific.clear();
     if (s.pufullname) {
-      cultivar = cut(p.subspecies) + s.tradebit1 + trim(p.cultivar) + s.tradebit2;
+      cultivar = trimRight(p.subspecies) + s.tradebit1 + trimBoth(p.cultivar) + s.tradebit2;
       if (p.pbr && s.showpbr) cultivar += "PBR";
     } else {
       cultivar = p.subspecies;
@@ -135,22 +125,20 @@ std::string indexName(const PlantFields& p, bool rankFound, const NamingSettings
   }
   cultivar = xfrmcuname(cultivar);
 
-  std::string key = upper1252(p.genus);
-  if (!isBlank(p.species)) key += upper1252(p.species);
-  if (!isBlank(subspecific)) key += upper1252(subspecific);
-  if (!isBlank(cultivar)) key += upper1252(cultivar);
+  std::string key = upperText(p.genus);
+  if (!isBlank(p.species)) key += upperText(p.species);
+  if (!isBlank(subspecific)) key += upperText(subspecific);
+  if (!isBlank(cultivar)) key += upperText(cultivar);
   return key;
 }
 
 std::string xfrmcuname(const std::string& plcuname) {
   std::string out;
-  for (char c : cut(plcuname)) {
+  for (char c : trimRight(plcuname)) {
     if (c == ' ' || c == '\'' || c == '-') continue;
     out += static_cast<unsigned char>(c) == 212 ? 'o' : c;
   }
   return out;
 }
-
-std::string upper1252(const std::string& text) { return xbase::upperText(text); }
 
 }  // namespace ga004p01

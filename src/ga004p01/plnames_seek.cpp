@@ -10,23 +10,16 @@
 #include "ga004p01/plnames_seek.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <map>
 
 #include "runtime/runtime.h"
 #include "schema/tables.h"
 #include "xbase/expr.h"
+#include "xbase/text_case.h"
 
 namespace ga004p01 {
 namespace {
-
-bool sameName(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::toupper(static_cast<unsigned char>(x)) ==
-                  std::toupper(static_cast<unsigned char>(y));
-         });
-}
 
 // The current record of `area` as the key expression sees it, with the given
 // fields replaced and every other field set to a filler (blank or "high").
@@ -39,7 +32,7 @@ class GivenFields : public xbase::EvalContext {
   xbase::Value field(const std::string& alias, const std::string& name) const override {
     const xbase::FieldInfo& info = describeField(alias, name);
     for (const auto& [given, value] : values_) {
-      if (!sameName(given, name)) continue;
+      if (!xbase::equalsIgnoringCase(given, name)) continue;
       if (value.type() == xbase::ValueType::Character && (info.type == 'C' || info.type == 'M')) {
         std::string text = value.character();
         if (info.type == 'C') text.resize(info.width, ' ');
@@ -60,7 +53,7 @@ class GivenFields : public xbase::EvalContext {
 
  private:
   const xbase::FieldInfo& describeField(const std::string& alias, const std::string& name) const {
-    if (!alias.empty() && !sameName(alias, area_.alias()))
+    if (!alias.empty() && !xbase::equalsIgnoringCase(alias, area_.alias()))
       throw xbase::Error(xbase::kVariableNotFound, "Variable '" + alias + "." + name + "' is not found");
     int index = area_.fieldIndex(name);
     if (index < 0) throw xbase::Error(xbase::kVariableNotFound, "Variable '" + name + "' is not found");
@@ -92,7 +85,7 @@ class GivenFields : public xbase::EvalContext {
 
 xbase::TagSpec findTag(const xbase::WorkArea& area, const std::string& tag) {
   for (const xbase::TagSpec& spec : area.tags())
-    if (sameName(spec.name, tag)) return spec;
+    if (xbase::equalsIgnoringCase(spec.name, tag)) return spec;
   throw xbase::Error(xbase::kTagNotFound, "Index tag '" + tag + "' is not found in " + area.alias());
 }
 

@@ -5,17 +5,12 @@
 #include <optional>
 
 #include "schema/tables.h"
+#include "xbase/text_case.h"
 
 namespace gaprocs {
 namespace {
 
 using xbase::Value;
-
-std::string trim(const std::string& s) {
-  const auto b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return {};
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
 
 std::string withSeparator(const std::string& dir) {
   if (dir.empty() || dir.back() == '/' || dir.back() == '\\') return dir;
@@ -93,7 +88,7 @@ std::string incompatibleVersionText(const std::string& caption, double okversion
 
 std::string startupVersionCheck(runtime::Runtime& rt, const std::string& caption,
                                 const ProgramVersion& program) {
-  const std::string code = trim(rt.vars().str("progname", program.code));
+  const std::string code = xbase::trimBoth(rt.vars().str("progname", program.code));
   const double mfversion = getFMT(rt, code);
   const double mokversion = getOKF(rt, code);
   const bool compatible = mokversion == program.fversion;
@@ -127,7 +122,7 @@ void whatVer(runtime::Runtime& rt, const std::string& parmpa) {
     v.set("dbversion", Value(4));
     if (!v.exists("stpath")) return;
     dbflog.goTop();
-    const std::string firstTag = dbflog.eof() ? std::string() : trim(dbflog.getString("tagname"));
+    const std::string firstTag = dbflog.eof() ? std::string() : xbase::trimBoth(dbflog.getString("tagname"));
     if (!schema::tableExists(dir, "sebits")) return;
     if (firstTag == "5") v.set("dbversion", Value(5));
     if (firstTag == "6" && parametr.hasField("USERFONT")) v.set("dbversion", Value(6));

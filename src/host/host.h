@@ -40,7 +40,8 @@ class Host : public QObject {
   ~Host() override;
 
   // Makes the home folder and makes it current, runs the first-start set-up,
-  // declares the host variables, registers the main form, closes all tables.
+  // declares the host variables, registers the main form and sets the error
+  // trap's shutdown (it closes every other window and emits finished()).
   // Errors: xbase::Error from the engine (a folder that cannot be made is 202).
   FirstStartResult prepare();
 

@@ -26,7 +26,7 @@ class ReportSource {
   // The named field of the current row (case-insensitive); Error 12 when no such field.
   virtual xbase::Value value(const std::string& field) const = 0;
   // Width and decimals of a numeric field, for its text; nullptr when unknown.
-  virtual const xbase::FieldInfo* fieldInfo(const std::string& field) const { return nullptr; }
+  virtual const xbase::FieldInfo* fieldInfo(const std::string& /*field*/) const { return nullptr; }
 };
 
 // Walks a work area from goTop() in its controlling order, skipping as the

@@ -3,9 +3,9 @@
 #include "runtime/variables.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "xbase/error.h"
+#include "xbase/text_case.h"
 
 namespace runtime {
 
@@ -49,13 +49,10 @@ xbase::Value& Array::at(int row, int col) {
 }
 
 std::string Variables::normalise(const std::string& name) {
-  std::string n = name;
   // Surrounding blanks are no part of a name.
-  n.erase(0, n.find_first_not_of(' '));
-  n.erase(n.find_last_not_of(' ') + 1);
+  std::string n = xbase::trimBoth(name);
   if (n.size() > 2 && (n[0] == 'm' || n[0] == 'M') && n[1] == '.') n.erase(0, 2);
-  for (char& c : n) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return n;
+  return xbase::upperAscii(std::move(n));
 }
 
 bool Variables::exists(const std::string& name) const { return vars_.count(normalise(name)) > 0; }

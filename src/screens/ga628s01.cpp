@@ -206,21 +206,21 @@ void GA628S01::load() {
   runtime::Runtime& r = rt();
   xbase::Session& data = r.data();
   runtime::Variables& v = r.vars();
-  // 1. Environment.
+  // A fresh environment: no table open, EXACT off, NEAR and DELETED on, the
+  // date format of `datefmt` (BRITISH when it is missing or unknown).
   data.closeAll();
   data.exact = false;
   data.near = true;
   data.deleted = true;
   data.dateFormat = xbase::dateFormatFromName(v.str("datefmt", "BRITISH")).value_or(xbase::DateFormat::British);
-  // 2. The browser's session variables.
+  // The browser's session variables.
   for (const char* name : {"progname", "BM", "HST", "picpathcd", "lastpath", "supplierCD", "callcode"})
     v.declare(name);
   v.set("supplierCD", xbase::Value(0));
   v.set("progname", xbase::Value("GA628"));
   v.set("lastpath", xbase::Value(""));
-  // 3. The general error trap (`errtrapa`) is installed here once the
-  //    error-trapping library exists; until then the run-time's own trap serves.
-  // 4. Tables and the program's session variables.
+  // The program installs no error trap of its own: the run-time's trap hears of errors.
+  // The tables and the program's session variables.
   const std::string fipath = v.str("fipath");
   auto open = [&](const std::string& dir, const char* table) {
     r.traps().note(std::string("USE ") + table + " SHARED");
@@ -232,20 +232,20 @@ void GA628S01::load() {
   v.set("callcode", xbase::Value(std::string(10, ' ')));
   open(QDir::currentPath().toStdString(), "parametr");
   for (const char* table : kDatabaseTables) open(fipath, table);
-  // 5. The frame.
+  // The frame's part of Load.
   frameLoad();
 }
 
 void GA628S01::init() {
   runtime::Runtime& r = rt();
   runtime::Variables& v = r.vars();
-  // 1. The close flags.
+  // The close flags.
   v.set("getoutprog", xbase::Value(false));
   v.set("goscreen1", xbase::Value(false));
-  // 2, 3. The version check; it marks the caption and sets progname to "GA628/14".
+  // The version check; it marks the caption and sets progname to "GA628/14".
   gaprocs::ProgramVersion program{"GA628", kFversion, kPversion};
   setWindowTitle(runtime::toQt(gaprocs::startupVersionCheck(r, kCaption, program)));
-  // 4. The lists, with the first container shown.
+  // The lists, with the first container shown.
   setProperty("pathrecno", static_cast<qlonglong>(containers::kInitNo));
   setProperty("lastBMX", 1);
   fillTypes();
@@ -255,11 +255,9 @@ void GA628S01::init() {
   order_->button(1)->setChecked(true);
   fillBm();
   showRow(1);
-  // The photo and history panels, the drive table (step 6) and tutorial
-  // priming (step 7) join Init with their own screens.
-  // 5. The database level.
+  // The database level: 3 when specdata has the HYBRIDSP field, else 2.
   v.set("dbversion", xbase::Value(r.data().area("specdata").hasField("HYBRIDSP") ? 3 : 2));
-  // 8. The frame's end of Init.
+  // The frame's end of Init.
   setProperty("ProgVersion", QString::number(kPversion));
   frameEndInit();
 }

@@ -10,9 +10,9 @@
 // "Alpha xType", PrevPot "<", NextPot ">", ADDnew "ADD a new Container",
 // cmdEDIT and cmdEdit2 "Edit", PrintList "Print", cmdClose "Close",
 // cmdEditType and cmdAddType (type picture buttons), HSTx (history panel).
-// The photo panel ("1. Find a Photo", "2. Save", "Clear", the picture that
-// opens the photo viewer GA628S04) and the "Tutorial" button are left out
-// until their screens are part of the program.
+// The screen has no photo panel ("1. Find a Photo", "2. Save", "Clear", the
+// picture that opens the photo viewer GA628S04) and no "Tutorial" button: the
+// program has neither the photo viewer nor the tutorial.
 // Form properties: lastBMX, pathrecno, ProgVersion, and those of the frame.
 #pragma once
 
@@ -82,7 +82,8 @@ class GA628S01 : public ScreenFrame {
   void onAddType();
   void afterTypeEditor();           // close on getoutprog/goscreen1, else rebuild the type list
 
-  // Hooks of the panels that come with their own screens.
+  // Stand-ins for the photo panel the screen does not have: no unsaved photo
+  // to ask about, no picture shown.
   bool photoGuardAllows() { return true; }   // the unsaved-photo question
   std::string shownPicture() const { return {}; }   // the picture the photo panel shows
 

@@ -20,7 +20,6 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
-#include "containers/code_names.h"
 #include "containers/pot_profile_lists.h"
 #include "containers/pot_profile_outfile.h"
 #include "g6common/formreg.h"
@@ -32,6 +31,7 @@
 #include "screens/controls.h"
 #include "screens/ga100s43.h"
 #include "screens/memo_links.h"
+#include "xbase/text_case.h"
 
 namespace screens {
 namespace {
@@ -314,14 +314,14 @@ void GA628S02::initChanging() {
   potcd_ = pots.get("potcd").asInt();
   setProperty("recnum", static_cast<qlonglong>(recnum_));
   setProperty("opotde", runtime::toQt(v.potde));
-  potde_->setText(runtime::toQt(containers::rtrim(v.potde)));
+  potde_->setText(runtime::toQt(xbase::trimRight(v.potde)));
   cost_->setValue(v.cost);
   potSize_->setPlainText(runtime::displayText(v.potsize));
   buyDt_->setText(v.buydt.empty() ? QString()
                                   : runtime::toQt(xbase::formatDate(v.buydt, rt().data().dateFormat)));
   notes_->setPlainText(runtime::displayText(v.notes));
   qty_->setValue(static_cast<int>(v.qty));
-  colour_->setText(runtime::toQt(containers::rtrim(v.colour)));
+  colour_->setText(runtime::toQt(xbase::trimRight(v.colour)));
   chkYes_->setChecked(v.frostproof == "Y");
   chkNo_->setChecked(v.frostproof == "N");
   chkDontKnow_->setChecked(v.frostproof != "Y" && v.frostproof != "N");
@@ -442,7 +442,7 @@ void GA628S02::onChange() {
 void GA628S02::onDelete() {
   const std::string opotde = runtime::fromQt(property("opotde").toString()).value_or(std::string());
   const std::optional<std::string> typed = runtime::fromQt(potde_->text());
-  if (!typed || containers::rtrim(*typed) != containers::rtrim(opotde)) {
+  if (!typed || xbase::trimRight(*typed) != xbase::trimRight(opotde)) {
     rt().messages().show(std::string("Do NOT change a profile before attempting to delete a record") + kCr + kCr +
                              "You cannot be sure what you are going to delete" + kCr + kCr +
                              "If you wish to delete this record, Press Escape button and try again",

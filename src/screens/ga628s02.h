@@ -10,9 +10,8 @@
 // usage history GA100S43), InUse, xPhoto
 // "Print Photo", OUToptions with Option1 "Preview" and Option2 "Print",
 // cmdPRINT "PRINT", ADD "Add", CHANGE "Save Changes", DELETE "Delete",
-// cmdClose "Close". The buttons of screens the program does not have yet are
-// left out until they come: "Get" of the source (the supplier chooser
-// GA628S03).
+// cmdClose "Close". The screen has no button for the supplier chooser
+// GA628S03 ("Get" of the source).
 // Form properties: recnum and opotde (changing only), and those of the frame.
 // The picking lists ORIGS, MATS and POTTYPES are kept by the form.
 // Web addresses in PotSize and Notes are shown as links; Ctrl+click opens one.

@@ -10,10 +10,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "containers/code_names.h"
 #include "runtime/error_traps.h"
 #include "runtime/text.h"
 #include "screens/controls.h"
+#include "xbase/text_case.h"
 
 namespace screens {
 namespace {
@@ -40,9 +40,6 @@ void GA628S05::buildControls() {
   auto* head = new QHBoxLayout;
   modemsg_ = modeText(this);
   head->addWidget(modemsg_, 1);
-  // The information picture button cmdInfo, which opens the help message
-  // screen GA000S01 with the call code "GA604S2801", goes here beside the mode
-  // text when that screen is part of the program.
   top->addLayout(head);
 
   auto* typeRow = new QHBoxLayout;
@@ -90,7 +87,7 @@ void GA628S05::init() {
     opotTypeDe_ = types.getString("potTypeDe");
     setProperty("oRecno", static_cast<qlonglong>(oRecno_));
     setProperty("opotTypeDe", runtime::toQt(opotTypeDe_));
-    pottypede_->setText(runtime::toQt(containers::rtrim(opotTypeDe_)));
+    pottypede_->setText(runtime::toQt(xbase::trimRight(opotTypeDe_)));
     add_->hide();
     nop_->setText(QString::number(noc_));
   }

@@ -13,10 +13,10 @@
 // form while in use, hidden and shrunk to a few pixels otherwise; it is only
 // ever put on when the session variable `windowshade` exists and is true.
 //
-// Hooks for the application frame's operations that arrive with their own
-// work (the open-form register, scaling and saved positions, captions in a
-// second language) are the protected virtual functions below; each is called
-// at its step and does what the frame can already do.
+// The frame's operations that a screen may extend (the open-form register,
+// scaling and saved positions, captions in a second language) are the
+// protected virtual hooks below; the frame calls each where it belongs, and
+// by default registerForm() sets `formlogged` and the others do nothing.
 #pragma once
 
 #include <QAbstractButton>
@@ -49,7 +49,7 @@ class ScreenFrame : public QWidget {
   bool altLang() const { return property("altlang").toBool(); }
   bool shadeOn() const;
 
-  // Step 4: cover the form with the shade (only with `windowshade` true).
+  // Covers the form with the shade (only when `windowshade` is true).
   void coverWithShade();
   // The second half of GotFocus: lift the shade.
   void removeShade();
@@ -78,17 +78,19 @@ class ScreenFrame : public QWidget {
                              std::function<void()> onChange, std::function<void()> onDelete,
                              std::source_location where = std::source_location::current());
 
-  // Step 1, the frame's part of Load.
+  // The frame's part of Load: the form is not yet in the register of open forms.
   void frameLoad();
-  // Step 2, the end of Init, after the screen's own start-up.
+  // The end of Init, after the screen's own start-up: hides the shade, scales
+  // the form, restores its position and shows the other language when asked.
   void frameEndInit();
-  // Step 3, GotFocus.
+  // GotFocus: the first enters the form in the register; a later one drops the
+  // forms opened from here and lifts the shade.
   void frameGotFocus();
   // The form has the focus back: drop the forms opened from it, lift the shade.
   void focusBack();
-  // Step 5: toggles `altlang` and applies the captions of the language now chosen.
+  // Toggles `altlang` and applies the captions of the language now chosen.
   void switchLanguage();
-  // Step 7, Destroy.
+  // Destroy: saves the position (once).
   void frameDestroy();
 
   // Hooks (see the file comment).
@@ -97,7 +99,7 @@ class ScreenFrame : public QWidget {
   virtual void rescaleForm() {}                // scale the controls to the screen
   virtual void restorePosition() {}            // saved position and size ("I")
   virtual void savePosition() {}               // save position and size ("C")
-  virtual void loadCaptions(bool other) {}     // captions of the first ("e") or other ("o") language
+  virtual void loadCaptions(bool /*other*/) {} // captions of the first ("e") or other ("o") language
   // The screen's own extra step after switching to the other language.
   virtual void afterOtherLanguage() {}
 

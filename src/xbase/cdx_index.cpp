@@ -14,27 +14,17 @@
 
 #include "xbase/cdx_tree.h"
 #include "xbase/error.h"
+#include "xbase/text_case.h"
 
 namespace xbase {
 namespace {
 
 using namespace cdx;
 
-std::string upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  return s;
-}
-
 std::string directoryKey(const std::string& name) {
-  std::string key = upper(name);
+  std::string key = upperAscii(name);
   key.resize(kDirectoryKeyLength, ' ');
   return key;
-}
-
-std::string trimRight(std::string s) {
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
-  return s;
 }
 
 class CdxFile;
@@ -137,9 +127,9 @@ class CdxFile final : public CdxIndex {
     return out;
   }
   OrderStore* tag(const std::string& name) override {
-    const std::string n = upper(name);
+    const std::string n = upperAscii(name);
     for (auto& t : tags_)
-      if (upper(t->spec().name) == n) return t.get();
+      if (upperAscii(t->spec().name) == n) return t.get();
     return nullptr;
   }
 
@@ -206,7 +196,7 @@ void CdxFile::load(const FormatResolver& resolve) {
     for (auto e = directory_.first(); e; e = directory_.next(*e)) {
       // Every tag takes at least a two-page header: more entries mean the directory loops.
       if (entries.size() >= pager_.fileSize() / (2 * kPageSize)) throw Corrupt("the tag directory loops");
-      entries.push_back({trimRight(e->key), e->recno});
+      entries.push_back({trimRight(e->key, kBlankOrNul), e->recno});
     }
   } catch (const Corrupt& c) {
     corrupt("", c);
@@ -244,9 +234,9 @@ void CdxFile::load(const FormatResolver& resolve) {
 }
 
 void CdxFile::detach(const std::string& name) {
-  const std::string n = upper(name);
+  const std::string n = upperAscii(name);
   for (auto it = tags_.begin(); it != tags_.end(); ++it) {
-    if (upper((*it)->spec().name) != n) continue;
+    if (upperAscii((*it)->spec().name) != n) continue;
     directory_.remove({directoryKey(name), (*it)->header()});
     retired_.push_back(std::move(*it));
     tags_.erase(it);
@@ -289,7 +279,7 @@ OrderStore& CdxFile::addTag(const TagSpec& spec, const KeyFormat& format, std::v
     pager_.writeRun(header, bytes);
     directory_.insert({directoryKey(spec.name), header});
     TagSpec stored = spec;
-    stored.name = upper(spec.name);
+    stored.name = upperAscii(spec.name);
     tags_.push_back(std::make_unique<CdxTag>(*this, header, stored, format, format.length, pad, true));
   } catch (const Corrupt& c) {
     corrupt(spec.name, c);

@@ -6,6 +6,8 @@
 #include <cctype>
 #include <ctime>
 
+#include "xbase/text_case.h"
+
 namespace xbase {
 namespace {
 
@@ -126,12 +128,11 @@ std::string Date::dtos() const {
 }
 
 std::optional<DateFormat> dateFormatFromName(const std::string& name) {
-  std::string upper;
+  std::string compact;
   for (char c : name)
-    if (!std::isspace(static_cast<unsigned char>(c)))
-      upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (!std::isspace(static_cast<unsigned char>(c))) compact += c;
   for (const auto& l : kLayouts)
-    if (upper == l.name) return l.format;
+    if (equalsIgnoringCase(compact, l.name)) return l.format;
   return std::nullopt;
 }
 

@@ -40,7 +40,9 @@ class EvalContext {
   virtual bool deleted() const { return false; }
   virtual double recno() const { return 0; }
   // Whether a name is a nullable field (a key over it is nullable).
-  virtual bool nullable(const std::string& alias, const std::string& name) const { return false; }
+  virtual bool nullable(const std::string& /*alias*/, const std::string& /*name*/) const {
+    return false;
+  }
   // SET EXACT, for = < > and the other comparisons of character values.
   virtual bool exact() const { return false; }
   // SET DATE, for DTOC, CTOD and TTOC.

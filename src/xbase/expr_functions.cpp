@@ -11,6 +11,7 @@
 
 #include "xbase/expr_node.h"
 #include "xbase/expr_text.h"
+#include "xbase/text_case.h"
 
 namespace xbase::expr {
 namespace {
@@ -136,16 +137,6 @@ DateTime dateTimeOf(const Call& call, const Args& args, size_t i) {
   if (args[i].type() == ValueType::DateTime) return args[i].dateTime();
   if (args[i].type() == ValueType::Date) return DateTime{args[i].date(), 0};
   badArgument(call.name(), "needs a DateTime value as argument " + std::to_string(i + 1));
-}
-
-std::string trimLeft(const std::string& s) {
-  const size_t a = s.find_first_not_of(' ');
-  return a == std::string::npos ? std::string() : s.substr(a);
-}
-
-std::string trimRight(const std::string& s) {
-  const size_t b = s.find_last_not_of(' ');
-  return b == std::string::npos ? std::string() : s.substr(0, b + 1);
 }
 
 // Types of results.
@@ -338,7 +329,7 @@ const Function kFunctions[] = {
      [](const Call& c, const Args& a, const EvalContext&) { return Value(trimRight(text(c, a, 0))); },
      sameWidthText},
     {"ALLTRIM", 1, 1, true, Mode::Strict,
-     [](const Call& c, const Args& a, const EvalContext&) { return Value(trimLeft(trimRight(text(c, a, 0)))); },
+     [](const Call& c, const Args& a, const EvalContext&) { return Value(trimBoth(text(c, a, 0))); },
      sameWidthText},
     {"DTOS", 1, 1, true, Mode::Strict,
      [](const Call& c, const Args& a, const EvalContext&) { return Value(dateOf(c, a, 0).dtos()); },

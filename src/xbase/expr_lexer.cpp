@@ -7,17 +7,13 @@
 #include <cstdlib>
 
 #include "xbase/error.h"
+#include "xbase/text_case.h"
 
 namespace xbase::expr {
 namespace {
 
 [[noreturn]] void syntax(const std::string& what, size_t position) {
   throw Error(kSyntaxError, "Syntax error: " + what + " at position " + std::to_string(position + 1));
-}
-
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
 }
 
 bool isNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
@@ -55,7 +51,7 @@ Value dateLiteral(const std::string& body, size_t position) {
     } else if ((c == 'T' || c == 't') && numbers.size() == 3 && marker.empty()) {
       ++i;  // {^2024-05-17T13:35:38}
     } else if (std::isalpha(static_cast<unsigned char>(c))) {
-      marker += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      marker += upperChar(c);
       ++i;
     } else {
       if (c != '-' && c != '/' && c != '.' && c != ' ' && c != ':' && c != ',')
@@ -94,7 +90,7 @@ bool dotWord(const std::string& text, size_t i, Token& token) {
                {".F.", 2, ""},      {".Y.", 1, ""},    {".N.", 2, ""},      {".NULL.", 3, ""}};
   for (const auto& w : words) {
     const std::string word = w.word;
-    if (upper(text.substr(i, word.size())) != word) continue;
+    if (upperAscii(text.substr(i, word.size())) != word) continue;
     token.position = i;
     token.text = word;
     if (w.kind == 0) {
@@ -153,7 +149,7 @@ std::vector<Token> tokenize(const std::string& text) {
       size_t end = i;
       while (end < n && isNameChar(text[end])) ++end;
       token.kind = TokenKind::Identifier;
-      token.text = upper(text.substr(i, end - i));
+      token.text = upperAscii(text.substr(i, end - i));
       i = end;
     } else if (c == '"' || c == '\'' || c == '[') {
       const char close = c == '[' ? ']' : c;

@@ -3,10 +3,10 @@
 // trailing blanks to the end), date arithmetic in days, date-time arithmetic in
 // seconds, three-valued .AND./.OR. with .NULL., and SET EXACT string comparison.
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "xbase/expr_node.h"
+#include "xbase/text_case.h"
 
 namespace xbase::expr {
 
@@ -64,11 +64,6 @@ char kindOf(const Value& v) {
     case ValueType::Null: return 'X';
   }
   return 'X';
-}
-
-std::string rtrim(const std::string& s) {
-  const size_t end = s.find_last_not_of(' ');
-  return end == std::string::npos ? std::string() : s.substr(0, end + 1);
 }
 
 double seconds(const DateTime& t) {
@@ -227,7 +222,7 @@ class Binary : public Node {
   Value minus(const Value& a, const Value& b, char ka, char kb) const {
     if (ka == 'C' && kb == 'C') {
       const std::string& s = a.character();
-      const std::string trimmed = rtrim(s);
+      const std::string trimmed = trimRight(s);
       return Value(trimmed + b.character() + std::string(s.size() - trimmed.size(), ' '));
     }
     if (ka == 'N' && kb == 'N') return Value(a.number() - b.number());
@@ -322,7 +317,7 @@ Type FieldRef::type(const EvalContext& context) const {
   context.describe(alias_, name_, declared, width, decimals);
   Type t;
   t.nullable = context.nullable(alias_, name_);
-  switch (std::toupper(static_cast<unsigned char>(declared))) {
+  switch (upperChar(declared)) {
     case 'C':
     case 'V': t.kind = 'C'; t.width = width; break;
     case 'M': t.kind = 'C'; t.width = -1; break;

@@ -1,5 +1,5 @@
-// Text conversions of the expression functions: STR, VAL, ROUND, UPPER/LOWER,
-// TRANSFORM and TTOC.
+// Text conversions of the expression functions: STR, VAL, ROUND, TRANSFORM
+// and TTOC.
 #include "xbase/expr_text.h"
 
 #include <cctype>
@@ -10,6 +10,7 @@
 
 #include "xbase/error.h"
 #include "xbase/expr.h"
+#include "xbase/text_case.h"
 
 namespace xbase {
 namespace expr {
@@ -77,32 +78,6 @@ double roundHalfAway(double number, int decimals) {
 
 namespace {
 
-// Letters of code page 1252 beyond ASCII: lower 0xE0-0xFE (not 0xF7) <-> upper 0xC0-0xDE,
-// and the pairs š/Š œ/Œ ž/Ž ÿ/Ÿ.
-unsigned char toUpper1252(unsigned char c) {
-  if (c < 0x80) return static_cast<unsigned char>(std::toupper(c));
-  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;
-  switch (c) {
-    case 0x9A: return 0x8A;
-    case 0x9C: return 0x8C;
-    case 0x9E: return 0x8E;
-    case 0xFF: return 0x9F;
-    default: return c;
-  }
-}
-
-unsigned char toLower1252(unsigned char c) {
-  if (c < 0x80) return static_cast<unsigned char>(std::tolower(c));
-  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;
-  switch (c) {
-    case 0x8A: return 0x9A;
-    case 0x8C: return 0x9C;
-    case 0x8E: return 0x9E;
-    case 0x9F: return 0xFF;
-    default: return c;
-  }
-}
-
 std::string two(int n) { return {static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10)}; }
 
 std::string plainNumber(double n) {
@@ -151,7 +126,7 @@ std::string characterTemplate(const std::string& value, const std::string& pictu
     if (p == 'X' || p == 'x' || p == '9' || p == '#' || p == 'A' || p == 'a' || p == 'N' ||
         p == 'n' || p == '!') {
       char c = next < value.size() ? value[next++] : ' ';
-      if (p == '!' || upperAll) c = static_cast<char>(toUpper1252(static_cast<unsigned char>(c)));
+      if (p == '!' || upperAll) c = upperChar(c);
       out += c;
     } else {
       out += p;
@@ -161,38 +136,6 @@ std::string characterTemplate(const std::string& value, const std::string& pictu
 }
 
 }  // namespace
-
-namespace {
-
-struct CaseTables {
-  unsigned char upper[256];
-  unsigned char lower[256];
-  CaseTables() {
-    for (int c = 0; c < 256; ++c) {
-      upper[c] = toUpper1252(static_cast<unsigned char>(c));
-      lower[c] = toLower1252(static_cast<unsigned char>(c));
-    }
-  }
-};
-
-const CaseTables& caseTables() {
-  static const CaseTables tables;
-  return tables;
-}
-
-}  // namespace
-
-std::string upperText(std::string text) {
-  const unsigned char* upper = caseTables().upper;
-  for (char& c : text) c = static_cast<char>(upper[static_cast<unsigned char>(c)]);
-  return text;
-}
-
-std::string lowerText(std::string text) {
-  const unsigned char* lower = caseTables().lower;
-  for (char& c : text) c = static_cast<char>(lower[static_cast<unsigned char>(c)]);
-  return text;
-}
 
 std::string transformValue(const Value& value, DateFormat format) {
   switch (value.type()) {

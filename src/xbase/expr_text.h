@@ -1,5 +1,5 @@
 // Internal to the expression evaluator: the text conversions of STR, ROUND,
-// UPPER/LOWER (code page 1252 letters) and TRANSFORM.
+// TRANSFORM and TTOC.
 #pragma once
 
 #include <string>
@@ -12,9 +12,6 @@ namespace xbase::expr {
 // ("-12.50"); the rounding works on the 15 significant digits the run-time keeps.
 std::string fixedDecimal(double number, int decimals);
 double roundHalfAway(double number, int decimals);
-
-std::string upperText(std::string text);
-std::string lowerText(std::string text);
 
 // TRANSFORM(value) and TRANSFORM(value, picture), for the pictures of
 // character and numeric values the suite uses: @! and templates of X 9 # A N !

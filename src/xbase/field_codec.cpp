@@ -14,6 +14,7 @@
 #include "xbase/error.h"
 #include "xbase/fpt_file.h"
 #include "xbase/table_file.h"
+#include "xbase/text_case.h"
 
 namespace xbase {
 
@@ -34,13 +35,6 @@ void setFlagBit(std::string& record, int flagsOffset, int bit, bool on) {
     byte = static_cast<uint8_t>(byte & ~(1u << (bit % 8)));
 }
 
-std::string trimmed(const char* p, int n) {
-  int b = 0, e = n;
-  while (b < e && (p[b] == ' ' || p[b] == '\0')) ++b;
-  while (e > b && (p[e - 1] == ' ' || p[e - 1] == '\0')) --e;
-  return std::string(p + b, e - b);
-}
-
 // A memo field's block: 4 bytes binary, or digits padded with blanks; false
 // when the digits are not a number.
 bool parseMemoPointer(const char* p, int width, uint32_t& block) {
@@ -48,7 +42,7 @@ bool parseMemoPointer(const char* p, int width, uint32_t& block) {
     block = dbf::getU32(p);
     return true;
   }
-  std::string digits = trimmed(p, width);
+  const std::string digits(trimBoth(std::string_view(p, static_cast<size_t>(width)), kBlankOrNul));
   for (char c : digits)
     if (c < '0' || c > '9') return false;
   block = digits.empty() ? 0 : static_cast<uint32_t>(std::strtoul(digits.c_str(), nullptr, 10));

@@ -8,18 +8,6 @@ namespace fs = std::filesystem;
 
 namespace xbase {
 
-bool equalsIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
-
-std::string upperAscii(std::string text) {
-  for (auto& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
 std::string findFileIgnoringCase(const std::string& path) {
   std::error_code ec;
   if (fs::is_regular_file(path, ec)) return path;

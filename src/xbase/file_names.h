@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "xbase/text_case.h"  // equalsIgnoringCase, upperAscii
+
 namespace xbase {
 
 // `path` itself when it exists, else a file in the same folder whose name
@@ -15,7 +17,5 @@ std::string findFileIgnoringCase(const std::string& path);
 std::string withExtension(const std::string& path, const std::string& extension);
 // The base name without folder and extension ("pots" for /db/POTS.DBF).
 std::string baseName(const std::string& path);
-bool equalsIgnoringCase(const std::string& a, const std::string& b);
-std::string upperAscii(std::string text);
 
 }  // namespace xbase

@@ -35,14 +35,14 @@ struct FieldInfo {
 struct TagSpec {
   std::string name;             // up to 10 characters, case-insensitive
   std::string expression;
-  std::string forExpression;    // empty = every record
+  std::string forExpression{};  // empty = every record
   bool unique = false;
   bool descending = false;
 };
 
 struct TableSpec {
   std::vector<FieldSpec> fields;
-  std::vector<TagSpec> tags;    // created in the structural CDX
+  std::vector<TagSpec> tags{};  // created in the structural CDX
   uint8_t codePageMark = 0x03;  // Windows-1252
 };
 

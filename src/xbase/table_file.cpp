@@ -248,7 +248,7 @@ std::string buildTableImage(const std::string& name, const std::vector<FieldSpec
   for (const auto& f : fields) {
     dbf::Descriptor d;
     d.name = upperAscii(f.name);
-    d.type = static_cast<char>(std::toupper(static_cast<unsigned char>(f.type)));
+    d.type = upperChar(f.type);
     const TypeRule* rule = ruleFor(d.type);
     if (d.name.empty() || d.name.size() > 10 || !rule || std::string("0VQWP@+").find(d.type) != std::string::npos)
       throw Error(kInvalidArgument, "Field " + f.name + " (type " + std::string(1, f.type) + ") cannot be created in " + name);

@@ -115,8 +115,8 @@ class TableFile {
   std::vector<std::string> check();
 
   // --- records
-  // The record count: re-read from the header, never more than the whole
-  // records the file holds (1.10 rule).
+  // The record count: the header's count, re-read on every call, capped at
+  // the whole records the file holds.
   uint32_t recordCount();
   // The raw record bytes (record length). Error 5 outside 1..recordCount().
   std::string readRecord(uint32_t recno);

@@ -8,8 +8,9 @@
 
 #include "containers/code_names.h"
 #include "containers/pick_lists.h"
-#include "containers/pots_fixture.h"
+#include "support/qt/pots_fixture.h"
 #include "support/core/strings.h"
+#include "xbase/text_case.h"
 
 namespace {
 
@@ -30,11 +31,7 @@ struct EventRow {
 class History : public ::testing::Test {
  protected:
   void SetUp() override {
-    runtime::Variables& v = db.rt->vars();
-    v.set("fipath", Value(db.db.path() + "/"));
-    db.rt->data().dateFormat = xbase::DateFormat::British;   // as the browser's Load sets it
     for (const char* t : {"pots", "spevents", "specimen", "plants"}) db.area(t);
-    db.rt->data().deleted = true;
   }
 
   uint32_t addEvent(const EventRow& e) {
@@ -160,16 +157,16 @@ TEST_F(History, LeavesTheOrdersSetPlantsSelectedAndNoRelation) {
   xbase::Session& data = db.rt->data();
   EXPECT_EQ(data.selected().alias(), "plants");
   EXPECT_EQ(data.area("pots").recno(), potsAt);
-  EXPECT_EQ(containers::upper1252(data.area("spevents").order()), "POTCD");
-  EXPECT_EQ(containers::upper1252(data.area("specimen").order()), "PNOXSNO");
-  EXPECT_EQ(containers::upper1252(data.area("plants").order()), "PLANTNO");
+  EXPECT_EQ(xbase::upperText(data.area("spevents").order()), "POTCD");
+  EXPECT_EQ(xbase::upperText(data.area("specimen").order()), "PNOXSNO");
+  EXPECT_EQ(xbase::upperText(data.area("plants").order()), "PLANTNO");
   // The relation is gone: moving specimen leaves plants where it stands.
   xbase::WorkArea& plants = data.area("plants");
   const uint32_t plantAt = plants.recno();
   data.area("specimen").go(2);
   EXPECT_EQ(plants.recno(), plantAt);
   // getPlname ran and wrote the plant-field variables.
-  EXPECT_EQ(containers::rtrim(db.rt->vars().str("genus")), "Rosa");
+  EXPECT_EQ(xbase::trimRight(db.rt->vars().str("genus")), "Rosa");
 }
 
 TEST(HistoryDateLine, EventDateThenOutdateOrNowInTheSessionsFormat) {

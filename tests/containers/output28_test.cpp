@@ -6,11 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "containers/code_names.h"
-#include "containers/pots_fixture.h"
+#include "support/qt/pots_fixture.h"
+#include "xbase/text_case.h"
 
 namespace {
 
-using containers::rtrim;
+using xbase::trimRight;
 
 TEST(Output28, EveryLiveContainerInCodeOrderWithLookedUpNames) {
   testsupport::PotsFixture db;
@@ -38,9 +39,9 @@ TEST(Output28, EveryLiveContainerInCodeOrderWithLookedUpNames) {
   struct Row { long long code; std::string de, type, frost, origin, material, supp; };
   std::vector<Row> rows;
   for (out.goTop(); !out.eof(); out.skip())
-    rows.push_back({out.get("potcd").asInt(), rtrim(out.getString("potde")), rtrim(out.getString("potTypeDe")),
-                    rtrim(out.getString("cfrostproo")), rtrim(out.getString("origin")),
-                    rtrim(out.getString("material")), rtrim(out.getString("suppname"))});
+    rows.push_back({out.get("potcd").asInt(), trimRight(out.getString("potde")), trimRight(out.getString("potTypeDe")),
+                    trimRight(out.getString("cfrostproo")), trimRight(out.getString("origin")),
+                    trimRight(out.getString("material")), trimRight(out.getString("suppname"))});
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0].code, 10);
   EXPECT_EQ(rows[0].type, "");            // type, material and origin records missing
@@ -58,7 +59,7 @@ TEST(Output28, EveryLiveContainerInCodeOrderWithLookedUpNames) {
   EXPECT_EQ(rows[2].frost, "Yes");
 
   out.goBottom();
-  EXPECT_EQ(rtrim(out.getString("suppname")), containers::padTo("Anna", 40) + "Berg");
+  EXPECT_EQ(trimRight(out.getString("suppname")), containers::padTo("Anna", 40) + "Berg");
   EXPECT_DOUBLE_EQ(out.getNumber("cost"), 999999.99);
   EXPECT_EQ(out.get("qty").asInt(), 9999);
   EXPECT_EQ(out.get("buydt").date(), xbase::Date::fromYmd(2024, 5, 1));

@@ -6,7 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "containers/code_names.h"
-#include "containers/pots_fixture.h"
+#include "support/qt/pots_fixture.h"
+#include "xbase/text_case.h"
 
 namespace {
 
@@ -125,7 +126,7 @@ TEST(FillTypes, AllFirstThenEveryTypeByDescriptionIgnoringCase) {
   runtime::Array types = containers::fillTypes(db.rt.rt());
   ASSERT_EQ(types.cols(), 3);
   std::vector<std::string> names;
-  for (const std::string& n : column(types, 1)) names.push_back(containers::rtrim(n));
+  for (const std::string& n : column(types, 1)) names.push_back(xbase::trimRight(n));
   EXPECT_EQ(names, (std::vector<std::string>{"All", "Basket", "trough", "Window box"}));
   EXPECT_EQ(types.at(1, 2).asInt(), 0);
   EXPECT_EQ(types.at(1, 3).asInt(), 0);
@@ -143,7 +144,7 @@ TEST(FillMats, AllFirstThenEveryMaterialByName) {
   db.addMaterial(3, "Clay");
   runtime::Array mats = containers::fillMats(db.rt.rt());
   std::vector<std::string> names;
-  for (const std::string& n : column(mats, 1)) names.push_back(containers::rtrim(n));
+  for (const std::string& n : column(mats, 1)) names.push_back(xbase::trimRight(n));
   EXPECT_EQ(names, (std::vector<std::string>{"All", "Clay", "Plastic", "terracotta"}));
   std::vector<long long> codes;
   for (int r = 1; r <= mats.rows(); ++r) codes.push_back(mats.at(r, 2).asInt(-1));

@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include "containers/code_names.h"
 #include "containers/pot_profile.h"
-#include "containers/pots_fixture.h"
+#include "support/qt/pots_fixture.h"
 #include "runtime/scripted_messages.h"
+#include "xbase/text_case.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ TEST(PotProfileConcurrency, ProcessesAddingAtOnceNeverShareACode) {
   std::set<std::string> descriptions;
   for (pots.goTop(); !pots.eof(); pots.skip()) {
     codes.insert(pots.get("potcd").asInt());
-    descriptions.insert(containers::rtrim(pots.getString("potde")));
+    descriptions.insert(xbase::trimRight(pots.getString("potde")));
   }
   const size_t total = 1 + kWorkers * kAddsEach;
   EXPECT_EQ(pots.reccount(), total);

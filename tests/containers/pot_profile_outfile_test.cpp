@@ -6,11 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "containers/code_names.h"
-#include "containers/pots_fixture.h"
+#include "support/qt/pots_fixture.h"
+#include "xbase/text_case.h"
 
 namespace {
 
-using containers::rtrim;
+using xbase::trimRight;
 
 TEST(PotProfileOutfile, OneRowFromTheStoredRecordWithOrWithoutThePhoto) {
   testsupport::PotsFixture db;
@@ -45,18 +46,18 @@ TEST(PotProfileOutfile, OneRowFromTheStoredRecordWithOrWithoutThePhoto) {
     EXPECT_EQ(names, (std::vector<std::string>{"POTTYPEDE", "POTCD", "POTDE", "POTSIZE", "NOTES", "BUYDT", "COST",
                                                "CFROSTPROO", "QTY", "ORIGIN", "MATERIAL", "SUPPNAME", "PHOTOLOC",
                                                "FILENAME", "MEMOBIN"}));
-    EXPECT_EQ(rtrim(out.getString("pottypede")), "Window box");
+    EXPECT_EQ(trimRight(out.getString("pottypede")), "Window box");
     EXPECT_EQ(out.get("potcd").asInt(), 12);
-    EXPECT_EQ(rtrim(out.getString("potde")), "Kitchen box");
+    EXPECT_EQ(trimRight(out.getString("potde")), "Kitchen box");
     EXPECT_EQ(out.getString("potsize"), "60 cm");
     EXPECT_EQ(out.getString("notes"), "Under the window");
     EXPECT_EQ(out.get("buydt"), xbase::Value(xbase::Date::fromYmd(2021, 9, 14)));
     EXPECT_DOUBLE_EQ(out.getNumber("cost"), 999999.99);
-    EXPECT_EQ(rtrim(out.getString("cfrostproo")), "No");
+    EXPECT_EQ(trimRight(out.getString("cfrostproo")), "No");
     EXPECT_EQ(out.get("qty").asInt(), 3);
-    EXPECT_EQ(rtrim(out.getString("origin")), "Market");
-    EXPECT_EQ(rtrim(out.getString("material")), "Zinc");
-    EXPECT_EQ(rtrim(out.getString("suppname")), "Seedsmith Ltd");
+    EXPECT_EQ(trimRight(out.getString("origin")), "Market");
+    EXPECT_EQ(trimRight(out.getString("material")), "Zinc");
+    EXPECT_EQ(trimRight(out.getString("suppname")), "Seedsmith Ltd");
     EXPECT_EQ(out.getString("photoloc"), picture);
     EXPECT_EQ(out.getString("filename"), c.filename);
     EXPECT_EQ(out.getString("MemoBin"), c.memobin) << "bytes kept unchanged";

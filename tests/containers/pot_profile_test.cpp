@@ -10,22 +10,20 @@
 
 #include "containers/code_names.h"
 #include "containers/pot_profile_lists.h"
-#include "containers/pots_fixture.h"
+#include "support/qt/pots_fixture.h"
+#include "xbase/text_case.h"
 
 namespace {
 
 using containers::CheckedField;
 using containers::EditMode;
 using containers::PotValues;
-using containers::rtrim;
+using xbase::trimRight;
 using testsupport::PotsFixture;
 
 class PotProfileTest : public ::testing::Test {
  protected:
-  PotProfileTest() {
-    db.rt->vars().set("fipath", xbase::Value(db.db.path() + "/"));
-    db.openContainerTables();
-  }
+  PotProfileTest() { db.openContainerTables(); }
   runtime::Runtime& rt() { return db.rt.rt(); }
   void addEvent(long long potcd, xbase::Date outdate, bool deleted = false) {
     xbase::WorkArea& events = db.area("spevents");
@@ -148,8 +146,8 @@ TEST_F(PotProfileTest, AddAppendsTheProfileWithTheNextCodeAndChangeKeepsTheCode)
   EXPECT_EQ(pots.recno(), 2u);
   auto stored = [&] {
     PotValues s = containers::readPot(pots);
-    s.potde = rtrim(s.potde);
-    s.colour = rtrim(s.colour);
+    s.potde = trimRight(s.potde);
+    s.colour = trimRight(s.colour);
     return s;
   };
   auto same = [](const PotValues& a, const PotValues& b) {
@@ -158,7 +156,7 @@ TEST_F(PotProfileTest, AddAppendsTheProfileWithTheNextCodeAndChangeKeepsTheCode)
            a.origincd == b.origincd && a.suppliercd == b.suppliercd && a.colour == b.colour && a.matlcd == b.matlcd;
   };
   EXPECT_TRUE(same(stored(), v));
-  EXPECT_EQ(rtrim(pots.getString("picfname")), "");
+  EXPECT_EQ(trimRight(pots.getString("picfname")), "");
   EXPECT_EQ(pots.getNumber("picpathcd"), 0);
 
   PotValues changed = v;
@@ -210,7 +208,6 @@ TEST_F(PotProfileTest, EventCountAndCurrentlyInUse) {
   };
   for (const Case& c : cases) {
     PotsFixture fresh;
-    fresh.rt->vars().set("fipath", xbase::Value(fresh.db.path() + "/"));
     xbase::WorkArea& events = fresh.area("spevents");
     for (const Ev& e : c.events) {
       events.append({{"potcd", xbase::Value(e.potcd)}, {"outdate", xbase::Value(e.ended ? out : xbase::Date())}});
@@ -241,7 +238,7 @@ TEST_F(PotProfileTest, SourceNameKeepsTheStoredFirstNameAndSaysWhenNotFound) {
 TEST_F(PotProfileTest, OperationsOpenAClosedTableAndCloseItAgain) {
   db.addGardener(5, "Maria", "Lopez");
   rt().data().close("gardener");
-  EXPECT_EQ(rtrim(containers::supplierName(rt(), 5)).substr(0, 5), "Maria");
+  EXPECT_EQ(trimRight(containers::supplierName(rt(), 5)).substr(0, 5), "Maria");
   EXPECT_FALSE(rt().data().used("gardener"));
   rt().data().close("pots");
   EXPECT_EQ(containers::addPot(rt(), valid("Opened for the append")), 1);
@@ -250,7 +247,7 @@ TEST_F(PotProfileTest, OperationsOpenAClosedTableAndCloseItAgain) {
 
 std::vector<std::pair<std::string, long long>> rowsOf(const runtime::Array& a) {
   std::vector<std::pair<std::string, long long>> out;
-  for (int r = 1; r <= a.rows(); ++r) out.emplace_back(rtrim(a.at(r, 1).asString()), a.at(r, 2).asInt());
+  for (int r = 1; r <= a.rows(); ++r) out.emplace_back(trimRight(a.at(r, 1).asString()), a.at(r, 2).asInt());
   return out;
 }
 

@@ -7,14 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "containers/code_names.h"
-#include "containers/pots_fixture.h"
+#include "support/qt/pots_fixture.h"
 #include "xbase/error.h"
 
 namespace {
 
 using containers::TypeMessage;
 using runtime::MsgIcon;
-using xbase::Value;
 
 const char* const kBlankAdd = "Container Type cannot be blank";
 const char* const kBlankChange = "potTypeDe cannot be blank";
@@ -27,11 +26,7 @@ const char* const kChanged =
 
 class PotTypes : public ::testing::Test {
  protected:
-  void SetUp() override {
-    rt().vars().set("fipath", Value(db.db.path() + "/"));
-    db.area("potTypes");
-    rt().data().deleted = true;
-  }
+  void SetUp() override { db.area("potTypes"); }
   runtime::Runtime& rt() { return db.rt.rt(); }
   uint32_t addType(long long no, const std::string& de) {
     db.addType(no, de);

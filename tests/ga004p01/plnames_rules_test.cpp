@@ -422,9 +422,5 @@ TEST(Xfrmcuname, StripsCultivarNames) {
   for (const auto& [in, out] : cases) EXPECT_EQ(xfrmcuname(in), out) << in;
 }
 
-TEST(Upper1252, UpperCasesTheWesternCodePage) {
-  EXPECT_EQ(upper1252("abz\xE0\xE9\xFE\xF7\xFF\x9A\x9C\x9E\xDF"), "ABZ\xC0\xC9\xDE\xF7\x9F\x8A\x8C\x8E\xDF");
-}
-
 }  // namespace
 }  // namespace ga004p01

@@ -159,7 +159,8 @@ namespace {
 // An independent reader (python3-dbfread) sees the same rows, names and hybrid
 // marker as the engine: the demo files are ordinary tables of the suite's format.
 TEST_F(DemoDatabase, AnIndependentReaderSeesTheSameRows) {
-  if (!std::filesystem::exists("/usr/bin/python3")) GTEST_SKIP() << "no /usr/bin/python3";
+  ASSERT_TRUE(std::filesystem::exists("/usr/bin/python3"))
+      << "python3 is not installed (apt-get install python3 python3-dbfread)";
   const std::string script =
       "import sys, dbfread\n"
       "d = sys.argv[1]\n"
@@ -175,7 +176,8 @@ TEST_F(DemoDatabase, AnIndependentReaderSeesTheSameRows) {
   char buf[256];
   while (fgets(buf, sizeof buf, pipe)) output += buf;
   const int rc = pclose(pipe);
-  if (output.find("No module named") != std::string::npos) GTEST_SKIP() << output;
+  ASSERT_EQ(output.find("No module named"), std::string::npos)
+      << "python3-dbfread is not installed (apt-get install python3-dbfread): " << output;
   ASSERT_EQ(rc, 0) << output;
   xbase::WorkArea& pots = open("pots");
   pots.goTop();

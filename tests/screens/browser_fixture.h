@@ -1,5 +1,5 @@
 // The container browser on a fixture database: the two folders of
-// PotsFixture with the host's session variables set, the per-computer folder
+// PotsFixture with the rest of the host's session variables set, the per-computer folder
 // made the current folder, a `proglog` row for GA628, and a stand-in for the
 // host's main form whose shortcut menu answers with a chosen entry and whose
 // hyperlink opener notes the addresses.
@@ -12,7 +12,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "containers/pots_fixture.h"
+#include "support/qt/pots_fixture.h"
 #include "support/core/db_builder.h"
 #include "screens/ga628s01.h"
 
@@ -43,7 +43,6 @@ class BrowserFixture : public PotsFixture {
  public:
   explicit BrowserFixture(double okversion = 6) : current_(home.path()) {
     runtime::Variables& v = rt->vars();
-    v.set("fipath", xbase::Value(db.path() + "/"));
     v.set("datefmt", xbase::Value("BRITISH"));
     v.set("puverstext", xbase::Value("Pro"));
     v.set("tutison", xbase::Value(false));

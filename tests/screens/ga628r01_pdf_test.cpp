@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "containers/output28.h"
-#include "containers/pots_fixture.h"
+#include "support/qt/pots_fixture.h"
 #include "runtime/report_output.h"
 #include "runtime/report_source.h"
 #include "runtime/screen_runner.h"

@@ -13,9 +13,9 @@
 
 #include <gtest/gtest.h>
 
-#include "containers/code_names.h"
 #include "runtime/error_traps.h"
 #include "screens/browser_fixture.h"
+#include "xbase/text_case.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ std::vector<std::string> rowCodes(const QWidget& browser) {
   std::vector<std::string> out;
   for (int i = 0; list && i < list->count(); ++i) {
     std::string text = list->item(i)->text().toStdString();
-    out.push_back(text == "None" ? text : containers::rtrim(text.substr(7, 8)));
+    out.push_back(text == "None" ? text : xbase::trimRight(text.substr(7, 8)));
   }
   return out;
 }

@@ -25,7 +25,6 @@ class EditorFixture : public BrowserFixture {
     openContainerTables();
     area("spevents");
     rt->data().near = true;
-    rt->data().dateFormat = xbase::DateFormat::British;   // the browser's Load sets it from `datefmt`
   }
   runtime::Variables& v() { return rt->vars(); }
 

@@ -14,12 +14,13 @@
 
 #include "containers/code_names.h"
 #include "screens/ga628s02_fixture.h"
+#include "xbase/text_case.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Expect = runtime::ScriptedMessages::Expectation;
-using containers::rtrim;
+using xbase::trimRight;
 using testsupport::child;
 using testsupport::click;
 using testsupport::EditorFixture;
@@ -66,10 +67,10 @@ TEST_F(ProfilePrint, PreviewIsMadeFromTheStoredRecordAndLeavesTheScreenAsItIs) {
   std::string printed, photoloc;
   f.rt.screens().replaceNext(0, [&](QWidget&) {
     xbase::WorkArea& out = f.rt->data().area("outfile");
-    printed = rtrim(out.getString("potde"));
+    printed = trimRight(out.getString("potde"));
     photoloc = out.getString("photoloc");
     EXPECT_EQ(out.getString("filename"), "");
-    EXPECT_EQ(rtrim(out.getString("suppname")), containers::padTo("Maria", 40) + "Lopez");
+    EXPECT_EQ(trimRight(out.getString("suppname")), containers::padTo("Maria", 40) + "Lopez");
   }, "previewGA628R01");
   click(*editor, "cmdPRINT");
   EXPECT_EQ(printed, "Long trough");

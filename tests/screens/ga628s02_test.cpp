@@ -19,11 +19,12 @@
 
 #include "containers/code_names.h"
 #include "screens/ga628s02_fixture.h"
+#include "xbase/text_case.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using containers::rtrim;
+using xbase::trimRight;
 using Expect = runtime::ScriptedMessages::Expectation;
 using runtime::MsgAnswer;
 using testsupport::EditorFixture;
@@ -219,7 +220,7 @@ TEST(GA628S02Frost, TheThreeBoxesActAsOneChoice) {
     click(*editor, "CHANGE");
     xbase::WorkArea& pots = f.area("pots");
     pots.go(1);
-    EXPECT_EQ(rtrim(pots.getString("frostproof")), c.stored) << c.start << " then " << c.clicks;
+    EXPECT_EQ(trimRight(pots.getString("frostproof")), c.stored) << c.start << " then " << c.clicks;
   }
 }
 
@@ -262,9 +263,9 @@ TEST(GA628S02Add, ChecksInOrderThenAppendsTheNextCode) {
   pots.go(3);
   EXPECT_EQ(pots.get("potcd").asInt(), 3);
   EXPECT_EQ(pots.get("potTypeNo").asInt(), 1);
-  EXPECT_EQ(rtrim(pots.getString("potde")), "wicker basket");
+  EXPECT_EQ(trimRight(pots.getString("potde")), "wicker basket");
   EXPECT_EQ(pots.getString("potsize"), "40 cm\r\nround");
-  EXPECT_EQ(rtrim(pots.getString("colour")), "Brown");
+  EXPECT_EQ(trimRight(pots.getString("colour")), "Brown");
   EXPECT_EQ(pots.getString("notes"), "For the patio");
   EXPECT_EQ(pots.get("buydt"), xbase::Value(xbase::Date::fromYmd(2023, 4, 9)));
   EXPECT_DOUBLE_EQ(pots.getNumber("cost"), 999999.99);
@@ -317,7 +318,7 @@ TEST(GA628S02Change, SavesTheFieldsAndTestsDuplicatesOnlyWhenTheDescriptionChang
   }
   xbase::WorkArea& pots = f.area("pots");
   pots.go(1);
-  EXPECT_EQ(rtrim(pots.getString("potde")), "Long trough");
+  EXPECT_EQ(trimRight(pots.getString("potde")), "Long trough");
   EXPECT_EQ(pots.get("potcd").asInt(), 1);
 }
 
@@ -332,7 +333,7 @@ TEST(GA628S02Change, ClearButtonsEmptyTheSourceDateOriginAndMaterial) {
   click(*editor, "CHANGE");
   xbase::WorkArea& pots = f.area("pots");
   pots.go(1);
-  EXPECT_EQ(rtrim(pots.getString("potde")), "Long trough, cleared");
+  EXPECT_EQ(trimRight(pots.getString("potde")), "Long trough, cleared");
   EXPECT_EQ(pots.get("suppliercd").asInt(), 0);
   EXPECT_TRUE(pots.get("buydt").date().empty());
   EXPECT_EQ(pots.get("origincd").asInt(), 0);

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "containers/code_names.h"
-#include "containers/pots_fixture.h"
+#include "support/qt/pots_fixture.h"
 #include "runtime/screen_runner.h"
 
 namespace {
@@ -23,15 +23,10 @@ using runtime::MsgButtons;
 using runtime::MsgIcon;
 using Expect = runtime::ScriptedMessages::Expectation;
 using testsupport::child;
-using xbase::Value;
 
 class TypesEditor : public ::testing::Test {
  protected:
-  void SetUp() override {
-    rt().vars().set("fipath", Value(db.db.path() + "/"));
-    db.area("potTypes");
-    rt().data().deleted = true;
-  }
+  void SetUp() override { db.area("potTypes"); }
   runtime::Runtime& rt() { return db.rt.rt(); }
   runtime::ScriptedMessages& messages() { return db.rt.messages(); }
 

@@ -57,7 +57,7 @@ const SampleTag kSampleTags[] = {
 };
 
 TEST(CdxSamples, EveryTagWalksInThePerlOrder) {
-  if (!cdxtest::haveIndexDump()) GTEST_SKIP() << "index_dump (Perl XBase) is not installed";
+  ASSERT_TRUE(cdxtest::haveIndexDump());
   for (const auto& s : kSampleTags) {
     SCOPED_TRACE(std::string(s.file) + " " + s.tag);
     auto index = CdxIndex::open(kSamples + s.file, true, sampleResolver());
@@ -88,7 +88,7 @@ TEST(CdxSamples, TagsComeInCreationOrderWithTheirExpressions) {
 }
 
 TEST(CdxSamples, AContainerIndexWithAnInteriorRootWalksInThePerlOrder) {
-  if (!cdxtest::haveIndexDump()) GTEST_SKIP() << "index_dump (Perl XBase) is not installed";
+  ASSERT_TRUE(cdxtest::haveIndexDump());
   testsupport::TempDir dir;
   const std::string path = dir.copyIn(kSamples + "FOXPRO-DB-TEST.DCX", "dbc.cdx");
   auto index = CdxIndex::open(path, true, sampleResolver());
@@ -131,7 +131,7 @@ TEST(CdxSamples, AnUpdatedRunTimeFileStaysReadableAndDropsStaleStatistics) {
   }
   EXPECT_EQ(statistics("CALL_ID"), std::string(20, '\0'));
   EXPECT_EQ(statistics("CONTACT_ID"), untouched);
-  if (!cdxtest::haveIndexDump()) GTEST_SKIP() << "index_dump (Perl XBase) is not installed";
+  ASSERT_TRUE(cdxtest::haveIndexDump());
   auto index = CdxIndex::open(path, true, sampleResolver());
   std::vector<DumpLine> ours;
   for (const auto& e : cdxtest::walk(*index->tag("CALL_ID"))) ours.push_back({printKey(e.key, index->tag("CALL_ID")->format()), e.recno});

@@ -18,7 +18,13 @@
 
 namespace cdxtest {
 
-inline bool haveIndexDump() { return ::access("/usr/bin/index_dump", X_OK) == 0; }
+// index_dump of the Perl XBase module, the independent reader of CDX files;
+// its absence fails the test that needs it.
+inline ::testing::AssertionResult haveIndexDump() {
+  if (::access("/usr/bin/index_dump", X_OK) == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "index_dump (the Perl XBase module) is not installed (apt-get install libdbd-xbase-perl)";
+}
 
 // One line of index_dump: the key text it prints and the record number.
 struct DumpLine {

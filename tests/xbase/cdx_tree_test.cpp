@@ -273,7 +273,7 @@ TEST(CdxTree, ShortKeysArePaddedAndContainsKeyMatchesWholeKeys) {
 }
 
 TEST(CdxTree, PerlReadsTheTagsTheEngineWrote) {
-  if (!cdxtest::haveIndexDump()) GTEST_SKIP() << "index_dump (Perl XBase) is not installed";
+  ASSERT_TRUE(cdxtest::haveIndexDump());
   testsupport::TempDir dir;
   const std::string path = dir.file("written.cdx");
   std::mt19937 rng(11);
@@ -355,11 +355,10 @@ TEST(CdxDirectory, TwoHundredTagsSplitTheDirectoryAndKeepCreationOrder) {
   EXPECT_EQ(index->tag(names[5])->spec().expression, "again");
   EXPECT_FALSE(index->tag(names[5])->first().has_value());
   EXPECT_EQ(index->tag(names[10])->first()->recno, 11u);
-  if (cdxtest::haveIndexDump()) {
-    const auto lines = cdxtest::indexDump(path, names[10], "char");
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].recno, 11u);
-  }
+  ASSERT_TRUE(cdxtest::haveIndexDump());
+  const auto lines = cdxtest::indexDump(path, names[10], "char");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].recno, 11u);
 }
 
 }  // namespace

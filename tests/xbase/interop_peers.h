@@ -44,10 +44,11 @@ inline std::string quote(const std::string& s) {
 }
 
 // The peers are part of the test suite, not optional: a missing one fails the
-// test with the command that found it missing (scripts/bootstrap installs them).
-inline ::testing::AssertionResult installed(const std::string& probe) {
+// test, naming the Debian package to install and the command that found it missing.
+inline ::testing::AssertionResult installed(const std::string& probe, const char* package) {
   if (std::system((probe + " >/dev/null 2>&1").c_str()) == 0) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "peer missing (run scripts/bootstrap): " << probe;
+  return ::testing::AssertionFailure() << package << " is not installed (apt-get install " << package
+                                       << "): " << probe << " fails";
 }
 
 }  // namespace interop

@@ -71,7 +71,7 @@ void expectTable(const std::string& path, const std::vector<Expected>& rows) {
 }
 
 TEST(PythonDbfWrites, EngineReadsEveryField) {
-  ASSERT_TRUE(interop::installed(std::string(interop::kPython) + " -c 'import dbf'"));
+  ASSERT_TRUE(interop::installed(std::string(interop::kPython) + " -c 'import dbf'", "python3-dbf"));
   TempDir dir;
   dir.write("write.py", kScript);
   interop::Run r = interop::run(std::string(interop::kPython) + " " + interop::quote(dir.file("write.py")) + " " +

@@ -75,7 +75,7 @@ class EngineWrites : public testing::Test {
 };
 
 TEST_F(EngineWrites, Dbfread) {
-  ASSERT_TRUE(interop::installed(std::string(interop::kPython) + " -c 'import dbfread'"));
+  ASSERT_TRUE(interop::installed(std::string(interop::kPython) + " -c 'import dbfread'", "python3-dbfread"));
   const char script[] = R"(
 import sys, dbfread, datetime, decimal
 t = dbfread.DBF(sys.argv[1], load=True, char_decode_errors='strict')
@@ -122,7 +122,7 @@ for kind, recs in (('R', t.records), ('D', t.deleted)):
 }
 
 TEST_F(EngineWrites, PerlXBase) {
-  ASSERT_TRUE(interop::installed("command -v dbf_dump"));
+  ASSERT_TRUE(interop::installed("command -v dbf_dump", "libdbd-xbase-perl"));
   interop::Run r = interop::run("dbf_dump --rs '#END#\n' --fs '|' --undef UNDEF " + interop::quote(path()),
                                 dir.file("err.txt"));
   ASSERT_EQ(r.status, 0) << r.err;
@@ -141,7 +141,7 @@ TEST_F(EngineWrites, PerlXBase) {
 }
 
 TEST_F(EngineWrites, PgdbfConvertsWithoutComplaint) {
-  ASSERT_TRUE(interop::installed("command -v pgdbf"));
+  ASSERT_TRUE(interop::installed("command -v pgdbf", "pgdbf"));
   interop::Run r = interop::run("pgdbf -m " + interop::quote(dir.file("all.fpt")) + " " + interop::quote(path()),
                                 dir.file("err.txt"));
   ASSERT_EQ(r.status, 0) << r.err;

@@ -14,6 +14,8 @@ using namespace xbase;
 namespace {
 
 enum class Kind { Cursor, Table };
+const char* kindName(Kind k) { return k == Kind::Cursor ? "Cursor" : "Table"; }
+void PrintTo(Kind k, std::ostream* os) { *os << kindName(k); }
 
 class Seek : public ::testing::TestWithParam<Kind> {
  protected:
@@ -191,6 +193,6 @@ TEST_P(Seek, OrderErrors) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, Seek, ::testing::Values(Kind::Cursor, Kind::Table),
-                         [](const auto& info) { return info.param == Kind::Cursor ? "Cursor" : "Table"; });
+                         [](const auto& info) { return kindName(info.param); });
 
 }  // namespace

@@ -31,6 +31,7 @@ struct Target {
   const char* name;
   Replay replay;
 };
+void PrintTo(const Target& t, std::ostream* os) { *os << t.name; }
 
 class CorpusReplay : public testing::TestWithParam<Target> {};
 

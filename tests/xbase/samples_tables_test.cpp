@@ -102,7 +102,8 @@ TEST_P(SampleSummary, StructureAndCountMatchTheSummary) {
 
 INSTANTIATE_TEST_SUITE_P(Samples, SampleSummary,
                          ::testing::Values("dbase_03", "dbase_03_cyrillic", "dbase_30", "dbase_31", "dbase_32",
-                                           "dbase_83", "dbase_f5"));
+                                           "dbase_83", "dbase_f5"),
+                         [](const auto& info) { return info.param; });
 
 // The values of the dBase III sample's record files (*_record_N.yml), memo text included.
 TEST(SampleRecords, DbaseIiiRecordsReadAsTheirRecordFiles) {

@@ -26,6 +26,8 @@ struct NavCase {
   bool deleted;       // SET DELETED
   std::vector<Step> steps;
 };
+// The case's name, not its bytes, in the test's name and messages.
+void PrintTo(const NavCase& c, std::ostream* os) { *os << c.name; }
 
 // Five records; names give the index order e, b, d, a, c ->  a(4) b(2) c(5) d(3) e(1).
 // Records 2 and 5 are deleted.

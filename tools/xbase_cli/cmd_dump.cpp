@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "xbase/table_file.h"
+#include "xbase/text_case.h"
 #include "xbase_cli/cli_internal.h"
 #include "xbase_cli/csv.h"
 #include "xbase_cli/dbf_header.h"
@@ -47,13 +48,6 @@ std::string plainText(const xbase::FieldInfo& f, const xbase::Value& v, const Co
   return o;
 }
 
-std::string_view trimmedSpaces(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && s[b] == ' ') ++b;
-  while (e > b && s[e - 1] == ' ') --e;
-  return s.substr(b, e - b);
-}
-
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // An N or F field whose text is already what formatNumber prints: [-]digits
@@ -83,7 +77,7 @@ bool numberPrintsAsWritten(std::string_view t, int decimals) {
 // false when the text is not a valid date (the decoder then decides).
 bool isoDate(std::string_view t, std::array<char, 10>& out, std::string_view& text) {
   if (t.size() != 8) return false;
-  if (trimmedSpaces(t).empty()) {
+  if (xbase::trimBoth(t).empty()) {
     text = {};
     return true;
   }
@@ -113,7 +107,7 @@ std::optional<std::string_view> directText(const xbase::TableFile& file, const s
   if (isBinaryField(f) || file.isNull(record, i)) return std::nullopt;
   const std::string_view raw(record.data() + f.offset, static_cast<size_t>(f.width));
   if (f.type == 'N' || f.type == 'F') {
-    std::string_view t = trimmedSpaces(raw);
+    std::string_view t = xbase::trimBoth(raw);
     if (!numberPrintsAsWritten(t, f.decimals)) return std::nullopt;
     return t;
   }
@@ -128,8 +122,7 @@ std::optional<std::string_view> directText(const xbase::TableFile& file, const s
     if (!cp.passesThrough(memo)) return std::nullopt;
     return std::string_view(memo);
   }
-  std::string_view text = raw;
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  const std::string_view text = xbase::trimRight(raw);
   if (!cp.passesThrough(text)) return std::nullopt;
   return text;
 }
@@ -138,7 +131,7 @@ std::optional<std::string_view> noDirectText(int) { return std::nullopt; }
 
 }  // namespace
 
-int cmdDump(const Arguments& a, std::ostream& out, std::ostream& err) {
+int cmdDump(const Arguments& a, std::ostream& out, std::ostream&) {
   const std::string& path = a.positional[0];
   xbase::Session session;
   bool withDeleted = a.has("deleted");

@@ -28,7 +28,7 @@ std::string tableFlags(uint8_t f) {
 
 }  // namespace
 
-int cmdInfo(const Arguments& a, std::ostream& out, std::ostream& err) {
+int cmdInfo(const Arguments& a, std::ostream& out, std::ostream&) {
   std::string path = resolveTablePath(a.positional[0]);
   // The engine opens the table before anything is printed, so a file that is
   // not a table is refused with nothing shown. The raw header is read and the

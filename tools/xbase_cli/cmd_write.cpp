@@ -56,7 +56,7 @@ xbase::FieldSpec parseFieldArgument(const std::string& arg, const CodePage& cp) 
                      "(the names an expression can use)");
   xbase::FieldSpec f;
   f.name = toTable(parts[0], cp);
-  f.type = static_cast<char>(std::toupper(static_cast<unsigned char>(parts[1][0])));
+  f.type = xbase::upperChar(parts[1][0]);
   if (!std::strchr("CNFDLMTIBYG", f.type) || f.type == 0)
     throw UsageError("\"" + arg + "\": unknown field type " + parts[1]);
   size_t i = 2;
@@ -99,7 +99,7 @@ uint8_t parseCodePage(const std::string& text) {
 
 }  // namespace
 
-int cmdCreate(const Arguments& a, std::ostream& out, std::ostream& err) {
+int cmdCreate(const Arguments& a, std::ostream& out, std::ostream&) {
   xbase::TableSpec spec;
   if (auto cp = a.value("codepage")) spec.codePageMark = parseCodePage(*cp);
   const CodePage& cp = *CodePage::forMark(spec.codePageMark);
@@ -114,7 +114,7 @@ int cmdCreate(const Arguments& a, std::ostream& out, std::ostream& err) {
   return kExitOk;
 }
 
-int cmdImport(const Arguments& a, std::ostream& out, std::ostream& err) {
+int cmdImport(const Arguments& a, std::ostream& out, std::ostream&) {
   const std::string& path = a.positional[0];
   const bool fromStdin = a.positional[1] == "-";
   std::ifstream file;
@@ -189,7 +189,7 @@ int cmdImport(const Arguments& a, std::ostream& out, std::ostream& err) {
   return kExitOk;
 }
 
-int cmdIndex(const Arguments& a, std::ostream& out, std::ostream& err) {
+int cmdIndex(const Arguments& a, std::ostream& out, std::ostream&) {
   const std::string& path = a.positional[0];
   xbase::Session session;
   xbase::WorkArea& area = openTable(session, path, xbase::OpenMode::Exclusive);
@@ -206,7 +206,7 @@ int cmdIndex(const Arguments& a, std::ostream& out, std::ostream& err) {
   return kExitOk;
 }
 
-int cmdReindex(const Arguments& a, std::ostream& out, std::ostream& err) {
+int cmdReindex(const Arguments& a, std::ostream& out, std::ostream&) {
   xbase::Session session;
   xbase::WorkArea& area = openTable(session, a.positional[0], xbase::OpenMode::Exclusive);
   area.reindex();

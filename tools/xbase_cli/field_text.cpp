@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "xbase/text_case.h"
+
 namespace xbase_cli {
 
 using xbase::Date;
@@ -99,15 +101,8 @@ std::string fieldToText(const FieldInfo& field, const Value& value, const CodePa
 
 namespace {
 
-std::string_view trimmed(std::string_view s) {
-  size_t b = s.find_first_not_of(' ');
-  if (b == std::string_view::npos) return {};
-  size_t e = s.find_last_not_of(' ');
-  return s.substr(b, e - b + 1);
-}
-
 double parseNumber(std::string_view text) {
-  std::string_view t = trimmed(text);
+  std::string_view t = xbase::trimBoth(text);
   if (!t.empty() && t.front() == '+') t.remove_prefix(1);
   double v = 0;
   auto res = std::from_chars(t.data(), t.data() + t.size(), v);
@@ -173,7 +168,7 @@ Value fieldFromText(const FieldInfo& field, std::string_view text, const CodePag
     case 'M': case 'G': case 'P': case 'W':
       return Value(encodeText(field, text, cp));
     case 'N': case 'F': {
-      if (trimmed(text).empty()) return Value(0.0);
+      if (xbase::trimBoth(text).empty()) return Value(0.0);
       double v = parseNumber(text);
       std::string shown = formatNumber(v, field.decimals);
       if (shown.size() > static_cast<size_t>(field.width))
@@ -182,30 +177,30 @@ Value fieldFromText(const FieldInfo& field, std::string_view text, const CodePag
       return Value(v);
     }
     case 'I': {
-      if (trimmed(text).empty()) return Value(0);
+      if (xbase::trimBoth(text).empty()) return Value(0);
       double v = parseNumber(text);
       if (v != std::floor(v) || v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
         throw FieldTextError(std::string(text) + " is not a 32-bit integer");
       return Value(v);
     }
     case 'B':
-      return Value(trimmed(text).empty() ? 0.0 : parseNumber(text));
+      return Value(xbase::trimBoth(text).empty() ? 0.0 : parseNumber(text));
     case 'Y': {
-      if (trimmed(text).empty()) return Value(0.0);
+      if (xbase::trimBoth(text).empty()) return Value(0.0);
       double v = parseNumber(text);
       if (std::fabs(v) > 922337203685477.0) throw FieldTextError(std::string(text) + " is out of the currency range");
       return Value(v);
     }
     case 'D': {
-      std::string_view t = trimmed(text);
+      std::string_view t = xbase::trimBoth(text);
       return t.empty() ? Value(Date()) : Value(parseIsoDate(t, text));
     }
     case 'T': {
-      std::string_view t = trimmed(text);
+      std::string_view t = xbase::trimBoth(text);
       return t.empty() ? Value(DateTime()) : Value(parseIsoDateTime(t));
     }
     case 'L': {
-      std::string_view t = trimmed(text);
+      std::string_view t = xbase::trimBoth(text);
       if (t.empty()) return Value(false);
       if (t.size() == 1 || t.size() == 3) {
         char c = t.size() == 3 && t[0] == '.' && t[2] == '.' ? t[1] : t.size() == 1 ? t[0] : 0;
