@@ -8,6 +8,7 @@
 #include "containers/history.h"
 #include "containers/pick_lists.h"
 #include "ga004p01/plnames.h"
+#include "xbase/text_case.h"
 
 namespace containers {
 namespace {
@@ -107,10 +108,10 @@ UsageHistory fillhst(runtime::Runtime& rt, long long potcd, const UsageFilter& f
       }
 
       rows.push_back({plantName, recno, keyHead + "2"});
-      if (!rtrim(specimende).empty() || !rtrim(gardref).empty())
-        rows.push_back({"  " + rtrim(specimende) + " : " + rtrim(gardref) + (perished ? " (DEAD)" : ""), recno,
+      if (!xbase::trimRight(specimende).empty() || !xbase::trimRight(gardref).empty())
+        rows.push_back({"  " + xbase::trimRight(specimende) + " : " + xbase::trimRight(gardref) + (perished ? " (DEAD)" : ""), recno,
                         keyHead + "3"});
-      if (grno > 0) rows.push_back({kCurrentLocation + rtrim(areadesc), recno, keyHead + "4"});
+      if (grno > 0) rows.push_back({kCurrentLocation + xbase::trimRight(areadesc), recno, keyHead + "4"});
       rows.push_back({separator, recno, keyHead + "5"});
     }
   }

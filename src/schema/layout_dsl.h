@@ -41,7 +41,7 @@ inline xbase::TagSpec tag(std::string name, std::string expression) {
 
 inline TableDef table(std::string name, Folder folder, std::vector<xbase::FieldSpec> fields,
                       std::vector<xbase::TagSpec> tags = {}) {
-  TableDef def{std::move(name), folder, {}};
+  TableDef def{std::move(name), folder, {}, false, false, {}};
   def.spec.fields = std::move(fields);
   def.spec.tags = std::move(tags);
   return def;

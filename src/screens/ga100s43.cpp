@@ -20,6 +20,7 @@
 #include "runtime/error_traps.h"
 #include "runtime/text.h"
 #include "screens/controls.h"
+#include "xbase/text_case.h"
 
 namespace screens {
 namespace {
@@ -170,7 +171,7 @@ bool GA100S43::start() { return rt().traps().guard([&] { init(); }); }
 void GA100S43::init() {
   frameLoad();
   setProperty("oPotcd", static_cast<qlonglong>(potcd_));
-  potDe_->setText(QString::number(potcd_) + " " + runtime::toQt(containers::rtrim(potde_)));
+  potDe_->setText(QString::number(potcd_) + " " + runtime::toQt(xbase::trimRight(potde_)));
   setProperty("nowshowing", "ALL");
   {
     const QSignalBlocker block(datesAndSpecimens_);

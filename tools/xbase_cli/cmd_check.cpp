@@ -358,7 +358,7 @@ bool isAccessError(const xbase::Error& e) {
 
 }  // namespace
 
-int cmdCheck(const Arguments& a, std::ostream& out, std::ostream& err) {
+int cmdCheck(const Arguments& a, std::ostream& out, std::ostream&) {
   const std::string path = resolveTablePath(a.positional[0]);
   Findings found;
   size_t tagCount = 0;

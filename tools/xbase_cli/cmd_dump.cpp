@@ -131,7 +131,7 @@ std::optional<std::string_view> noDirectText(int) { return std::nullopt; }
 
 }  // namespace
 
-int cmdDump(const Arguments& a, std::ostream& out, std::ostream&) {
+int cmdDump(const Arguments& a, std::ostream& out, std::ostream& err) {
   const std::string& path = a.positional[0];
   xbase::Session session;
   bool withDeleted = a.has("deleted");

@@ -152,7 +152,7 @@ void mendRecords(xbase::TableFile& table, xbase::Storage& file, const RawHeader&
 
 }  // namespace
 
-int cmdRepair(const Arguments& a, std::ostream& out, std::ostream& err) {
+int cmdRepair(const Arguments& a, std::ostream& out, std::ostream&) {
   const std::string path = resolveTablePath(a.positional[0]);
   std::vector<std::string> done;
   bool hasIndex = false;
