@@ -54,6 +54,7 @@ Host::Host(runtime::Runtime& rt, HostSettings settings)
 
 Host::~Host() {
   if (qApp) qApp->removeEventFilter(this);
+  if (rt_.hostServices() == window_.get()) rt_.setHostServices(nullptr);
 }
 
 FirstStartResult Host::prepare() {
@@ -66,7 +67,7 @@ FirstStartResult Host::prepare() {
   FirstStartResult result = firstStart(home.toStdString(), settings_.databaseFolder.toStdString());
   std::string programs = folderText(QCoreApplication::applicationDirPath());
   declareHostVariables(rt_, settings_, programs);
-  g6common::registerMainForm(rt_, window_.get());
+  g6common::registerMainForm(rt_, window_.get(), window_.get());
   rt_.traps().setShutdown([this] {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w != window_.get()) w->close();
