@@ -22,7 +22,7 @@ std::optional<QString> settleDatabaseFolder(runtime::DialogService& dialogs, con
     question.buttons = empty ? QStringList{kChooseAnotherFolder, kCreateEmptyDatabase, kQuit}
                              : QStringList{kChooseAnotherFolder, kQuit};
     const int answer = dialogs.choose(question);
-    const QString chosen = answer > 0 ? question.buttons[answer - 1] : kQuit;
+    const QString chosen = answer > 0 ? question.buttons[answer - 1] : kQuit;  // (Quit is last: closing quits)
     if (chosen == kQuit) return std::nullopt;
     if (chosen == kCreateEmptyDatabase) {
       createEmptyDatabase(QFile::encodeName(current).toStdString());

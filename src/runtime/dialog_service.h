@@ -16,15 +16,15 @@ struct ChoiceRequest {
   QString text;
   QString title;
   MsgIcon icon = MsgIcon::None;
-  QStringList buttons;    // in order, left to right
+  QStringList buttons;    // in order, left to right; the last is also Escape's and the close button's
   int defaultButton = 1;  // 1-based
 };
 
 class DialogService {
  public:
   virtual ~DialogService() = default;
-  // Shows the question; the number (1-based) of the button clicked, 0 when the
-  // box was closed without one.
+  // Shows the question; the number (1-based) of the button clicked (closing
+  // the box counts as the last button), 0 when there was no answer.
   virtual int choose(const ChoiceRequest& request) = 0;
   // The standard folder dialog, starting in `startFolder`; the folder chosen,
   // nullopt when cancelled.

@@ -20,6 +20,7 @@ int QtDialogService::choose(const ChoiceRequest& request) {
     if (static_cast<int>(buttons.size()) + 1 == request.defaultButton) box.setDefaultButton(b);
     buttons.push_back(b);
   }
+  if (!buttons.empty()) box.setEscapeButton(buttons.back());
   box.exec();
   for (size_t i = 0; i < buttons.size(); ++i)
     if (box.clickedButton() == buttons[i]) return static_cast<int>(i) + 1;
