@@ -40,10 +40,11 @@ int main(int argc, char** argv) {
   if (const int code = answerCommandLine(cmd); code >= 0) return code;
 
   QApplication app(argc, argv);
+  QApplication::setApplicationVersion(host::programVersion());
+  QApplication::setDesktopFileName("org.zoppavarno.Pots");  // data/org.zoppavarno.Pots.desktop
+
   QApplication::setApplicationName("zoppavarno");
   QApplication::setApplicationDisplayName("Zoppa Varno");
-  QApplication::setApplicationVersion(host::programVersion());
-  QApplication::setDesktopFileName("org.zoppavarno.Pots");
   QApplication::setQuitOnLastWindowClosed(false);
 
   host::HostSettings settings = host::loadSettings(cmd.settingsFile.value_or(host::defaultSettingsFile()));
