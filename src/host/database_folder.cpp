@@ -103,7 +103,9 @@ FolderCheck checkDatabaseFolder(const QString& folder) {
   if (check.state != FolderCheck::State::Ready) return check;
   const std::string dir = QFile::encodeName(folder).toStdString();
   for (const schema::TableDef* def : schema::databaseTables()) {
-    if (def->madeOnUse || def->optional) continue;
+    // Tables made on use, optional ones, and the per-computer tables a database
+    // folder may hold a copy of (parametr, sebits) are not required.
+    if (def->madeOnUse || def->optional || def->folder != schema::Folder::Database) continue;
     const QString name = QString::fromStdString(def->name);
     const QString file = QString::fromStdString(schema::fileName(def->name));
     if (!schema::tableExists(dir, def->name)) {

@@ -102,6 +102,12 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DatabaseFolderCheck,
     ::testing::Values(
         FolderCase{"every table of the layout", [](const std::string&) {}, State::Ready, {}},
+        FolderCase{"without the per-computer tables a database folder may hold",
+                   [](const std::string& db) {
+                     fs::remove(schema::tablePath(db, "sebits"));
+                     fs::remove(schema::tablePath(db, "parametr"));
+                   },
+                   State::Ready, {}},
         FolderCase{"names written on Windows in upper case",
                    [](const std::string& db) { fs::rename(db + "/pots.dbf", db + "/POTS.DBF"); }, State::Ready, {}},
         FolderCase{"the container table missing", [](const std::string& db) { fs::remove(db + "/pots.dbf"); },
