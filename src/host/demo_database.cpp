@@ -221,6 +221,33 @@ void append(xbase::Session& s, const std::string& dir, const char* table, const 
   s.close(area.alias());
 }
 
+// The rows a database folder needs before any data: the garden's configuration,
+// the file log that dates the folder as version 6, the parameters and the photo types.
+void fillSettingsTables(xbase::Session& s, const std::string& dir, const std::string& gardenName) {
+  std::vector<Row> rows;
+  auto put = [&](const char* table) {
+    append(s, dir, table, rows);
+    rows.clear();
+  };
+  rows = {{{"opmode", "GARDEN"}, {"main", true}, {"gardenname", gardenName},
+           {"logpots", true}, {"picdupwarn", true}, {"showagm", true}, {"showdiv", true},
+           {"showpbr", true}, {"showsymbol", true}, {"tradebit1", " "}, {"uomsystem", "M"},
+           {"hemisphere", "N"}}};
+  put("grconfig");
+  // The file log and the tables that date this folder as a version 6 database.
+  rows = {{{"dbfname", "DBFLOG"}, {"tagname", "6"}, {"v3dbfname", "DBFLOG"}, {"ugskip", false},
+           {"logdate", Date::fromYmd(2024, 1, 1)}}};
+  put("dbflog");
+  rows = {{{"sysissue", ""}}};
+  put("parametr");
+  for (const char* type : {"JPG", "JPEG", "PNG", "GIF", "TIF", "MP4", "AVI", "MOV"})
+    rows.push_back({{"phototyp", type},
+                    {"maintyp", std::string(type) == "JPG"},
+                    {"videotype", std::string(type) == "MP4" || std::string(type) == "AVI" ||
+                                      std::string(type) == "MOV"}});
+  put("phototyp");
+}
+
 }  // namespace
 
 void fillDemoTables(const std::string& dir, const std::vector<DemoPicture>& pictures) {
@@ -303,23 +330,13 @@ void fillDemoTables(const std::string& dir, const std::vector<DemoPicture>& pict
                     {"potcd", e.potcd}, {"potno", e.potno}, {"fillno", e.fillno},
                     {"multiNo", 0}, {"eventde", e.outY ? "Potted on" : "Planted"}});
   put("spevents");
-  rows = {{{"opmode", "GARDEN"}, {"main", true}, {"gardenname", "Rose Cottage"},
-           {"logpots", true}, {"picdupwarn", true}, {"showagm", true}, {"showdiv", true},
-           {"showpbr", true}, {"showsymbol", true}, {"tradebit1", " "}, {"uomsystem", "M"},
-           {"hemisphere", "N"}}};
-  put("grconfig");
-  // The file log and the tables that date this folder as a version 6 database.
-  rows = {{{"dbfname", "DBFLOG"}, {"tagname", "6"}, {"v3dbfname", "DBFLOG"}, {"ugskip", false},
-           {"logdate", Date::fromYmd(2024, 1, 1)}}};
-  put("dbflog");
-  rows = {{{"sysissue", ""}}};
-  put("parametr");
-  for (const char* type : {"JPG", "JPEG", "PNG", "GIF", "TIF", "MP4", "AVI", "MOV"})
-    rows.push_back({{"phototyp", type},
-                    {"maintyp", std::string(type) == "JPG"},
-                    {"videotype", std::string(type) == "MP4" || std::string(type) == "AVI" ||
-                                      std::string(type) == "MOV"}});
-  put("phototyp");
+  fillSettingsTables(s, dir, "Rose Cottage");
+}
+
+void createEmptyDatabase(const std::string& dir) {
+  schema::createMissingTables(dir, schema::Folder::Database);
+  xbase::Session s;
+  fillSettingsTables(s, dir, "");
 }
 
 bool createDemoDatabase(const std::string& dir) {

@@ -17,6 +17,11 @@ namespace host {
 // Engine errors pass through.
 bool createDemoDatabase(const std::string& dir);
 
+// Creates every table of a database folder in `dir` (which may exist; no
+// table there is touched) with only the rows a database needs before any
+// data: the garden's configuration, the file log, the parameters, the photo types.
+void createEmptyDatabase(const std::string& dir);
+
 // Fills the empty tables of an existing database folder `dir` (all of them
 // present) with the demo rows; the containers named in `pictures` get their
 // picture, in the folder `dir`/photos (one `paths` record).

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "host/demo_database.h"
 #include "schema/tables.h"
 #include "xbase/session.h"
 
@@ -46,13 +45,6 @@ std::vector<std::string> preparePerComputerTables(const std::string& homeDir) {
     s.close(area.alias());
   }
   return made;
-}
-
-FirstStartResult firstStart(const std::string& homeDir, const std::string& databaseDir) {
-  FirstStartResult result;
-  result.homeTablesMade = preparePerComputerTables(homeDir);
-  result.demoDatabaseMade = createDemoDatabase(databaseDir);
-  return result;
 }
 
 }  // namespace host

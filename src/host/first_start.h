@@ -1,6 +1,6 @@
-// First start: the per-computer tables of the home folder, and the demo
-// database when the database folder does not exist. Nothing that exists is
-// ever overwritten.
+// First start: the per-computer tables of the home folder with their starting
+// rows, and what the host made on this start (the demo database itself is
+// demo_database.h). Nothing that exists is ever overwritten.
 #pragma once
 
 #include <string>
@@ -18,9 +18,5 @@ struct FirstStartResult {
 // accepts database version 6, `parametr` its one record, `mycolors` scheme 1,
 // `sebits` a few search engines, `surfbord` its record. Returns the names made.
 std::vector<std::string> preparePerComputerTables(const std::string& homeDir);
-
-// Both steps: the home folder's tables, then the demo database in `databaseDir`
-// when that folder does not exist.
-FirstStartResult firstStart(const std::string& homeDir, const std::string& databaseDir);
 
 }  // namespace host

@@ -10,6 +10,8 @@
 #include <QWidget>
 
 #include "g6common/formreg.h"
+#include "host/database_choice.h"
+#include "host/demo_database.h"
 #include "runtime/error_traps.h"
 #include "runtime/program_registry.h"
 #include "runtime/text.h"
@@ -54,19 +56,28 @@ Host::Host(runtime::Runtime& rt, HostSettings settings)
 
 Host::~Host() {
   if (qApp) qApp->removeEventFilter(this);
+  if (rt_.hostServices() == window_.get()) rt_.setHostServices(nullptr);
 }
 
-FirstStartResult Host::prepare() {
+std::optional<FirstStartResult> Host::prepare() {
   // Relative folders are taken from the folder the host was started in.
   settings_.homeFolder = QDir(settings_.homeFolder).absolutePath();
   settings_.databaseFolder = QDir(settings_.databaseFolder).absolutePath();
   const QString home = settings_.homeFolder;
   if (!QDir().mkpath(home) || !QDir::setCurrent(home))
     throw xbase::Error(xbase::kInvalidPath, "Cannot use the home folder " + home.toStdString());
-  FirstStartResult result = firstStart(home.toStdString(), settings_.databaseFolder.toStdString());
+  FirstStartResult result;
+  result.homeTablesMade = preparePerComputerTables(home.toStdString());
+  const std::optional<QString> database = settleDatabaseFolder(rt_.dialogs(), settings_.databaseFolder);
+  if (!database) return std::nullopt;
+  if (*database != settings_.databaseFolder) {
+    settings_.databaseFolder = *database;
+    saveDatabaseFolder(settings_);
+  }
+  result.demoDatabaseMade = createDemoDatabase(settings_.databaseFolder.toStdString());
   std::string programs = folderText(QCoreApplication::applicationDirPath());
   declareHostVariables(rt_, settings_, programs);
-  g6common::registerMainForm(rt_, window_.get());
+  g6common::registerMainForm(rt_, window_.get(), window_.get());
   rt_.traps().setShutdown([this] {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w != window_.get()) w->close();

@@ -6,13 +6,14 @@
 //
 //   runtime::Runtime rt(std::make_unique<runtime::QtMessageService>());
 //   host::Host h(rt, settings);
-//   h.prepare();
+//   if (!h.prepare()) return 0;          // the user quit over the database folder
 //   addSuitePrograms(rt.programs());
 //   if (h.run("GA628")) app.exec();
 #pragma once
 
 #include <QObject>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "host/first_start.h"
@@ -39,11 +40,14 @@ class Host : public QObject {
   Host(runtime::Runtime& rt, HostSettings settings);
   ~Host() override;
 
-  // Makes the home folder and makes it current, runs the first-start set-up,
-  // declares the host variables, registers the main form and sets the error
-  // trap's shutdown (it closes every other window and emits finished()).
+  // Makes the home folder and makes it current, makes its missing tables,
+  // settles the database folder (database_choice.h: a folder that cannot be
+  // used is asked about, another folder chosen is saved in the settings file),
+  // makes the demo database when the folder does not exist, declares the host
+  // variables, registers the main form and sets the error trap's shutdown (it
+  // closes every other window and emits finished()). nullopt when the user chose to quit.
   // Errors: xbase::Error from the engine (a folder that cannot be made is 202).
-  FirstStartResult prepare();
+  std::optional<FirstStartResult> prepare();
 
   // Runs the program; false when the registry could not launch it or it left
   // no screen open (the host then has nothing to wait for).

@@ -3,6 +3,7 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -85,20 +86,21 @@ std::vector<HostVariable> defaultHostVariables() {
       {"tradebit2", Value("")},
       {"uomsystem", Value("M")},
       {"hemisphere", Value("N")},
-      // Declared by the host, also set by the programs.
-      {"pa_altlang", Value(false)},
-      {"tutison", Value(false)},
-      {"sysissue", Value("")},
+      // Declared by the host, also set by the programs: two switches of the user's ...
       {"pshowballoons", Value(false)},
       {"usepredict", Value(false)},
-      {"punagcount", Value(0)},
-      {"pudoshutcode", Value(0)},
-      {"getoutprog", Value(false)},
-      {"goscreen1", Value(false)},
-      {"pumasteropen", Value(false)},
-      {"olangname", Value("")},
-      {"altlangno", Value(0)},
-      {"stepno", Value(0)},
+      // ... and the run-time state, fresh every run.
+      {"pa_altlang", Value(false), false},
+      {"tutison", Value(false), false},
+      {"sysissue", Value(""), false},
+      {"punagcount", Value(0), false},
+      {"pudoshutcode", Value(0), false},
+      {"getoutprog", Value(false), false},
+      {"goscreen1", Value(false), false},
+      {"pumasteropen", Value(false), false},
+      {"olangname", Value(""), false},
+      {"altlangno", Value(0), false},
+      {"stepno", Value(0), false},
   };
 }
 
@@ -116,6 +118,7 @@ HostSettings loadSettings(const QString& iniFile) {
   QDir().mkpath(QFileInfo(iniFile).absolutePath());
   QSettings ini(iniFile, QSettings::IniFormat);
   HostSettings out;
+  out.file = iniFile;
   auto folder = [&](const char* key, const QString& fallback) {
     const QString k = QString("folders/") + key;
     if (!ini.contains(k)) ini.setValue(k, fallback);
@@ -126,7 +129,9 @@ HostSettings loadSettings(const QString& iniFile) {
   out.databaseFolder = folder("database", defaultDatabaseFolder());
   for (HostVariable var : defaultHostVariables()) {
     const QString key = "session/" + QString::fromStdString(var.name);
-    if (ini.contains(key)) {
+    if (!var.preference) {
+      ini.remove(key);
+    } else if (ini.contains(key)) {
       if (auto v = fromIni(ini.value(key), var.value)) var.value = *v;
     } else {
       ini.setValue(key, toIni(var.value));
@@ -137,18 +142,39 @@ HostSettings loadSettings(const QString& iniFile) {
   return out;
 }
 
+void saveDatabaseFolder(const HostSettings& settings) {
+  if (settings.file.isEmpty()) return;
+  QSettings ini(settings.file, QSettings::IniFormat);
+  ini.setValue("folders/database", settings.databaseFolder);
+  ini.sync();
+}
+
+QString programVersion() { return QStringLiteral(ZOPPAVARNO_VERSION); }
+
+QStringList argumentsOf(int argc, char** argv) {
+  QStringList out;
+  for (int i = 0; i < argc; ++i) out << QString::fromLocal8Bit(argv[i]);
+  return out;
+}
+
 CommandLine parseCommandLine(const QStringList& arguments) {
   QCommandLineParser parser;
-  parser.setApplicationDescription("Pots: the containers register of the Zoppa Varno garden database");
+  parser.setApplicationDescription("Pots: the containers register of the Zoppa Varno garden database.");
   const QCommandLineOption db("db", "The garden database folder.", "DIR");
   const QCommandLineOption home("home", "The home folder for the per-computer tables.", "DIR");
   const QCommandLineOption settings("settings", "The settings file to use.", "FILE");
-  parser.addOptions({db, home, settings});
+  const QCommandLineOption help(QStringList{"h", "help"}, "Show this help and stop.");
+  const QCommandLineOption version(QStringList{"v", "version"}, "Show the program's version and stop.");
+  parser.addOptions({db, home, settings, help, version});
   CommandLine out;
+  // helpText() names the program from the application object, which does not exist yet.
+  out.usage = parser.helpText().replace(QRegularExpression("^Usage: \\S*"), "Usage: zoppavarno");
   if (!parser.parse(arguments)) {
     out.error = parser.errorText();
     return out;
   }
+  out.help = parser.isSet(help);
+  out.version = parser.isSet(version);
   if (!parser.positionalArguments().isEmpty())
     out.error = "Unexpected argument: " + parser.positionalArguments().first();
   if (parser.isSet(db)) out.database = parser.value(db);

@@ -20,9 +20,13 @@
 namespace host {
 
 // One host session variable and its value; the default's type is the variable's type.
+// A preference is the user's and lives in the settings file; run-time state
+// (close flags, counters, tutorial steps, which language is showing) starts
+// from its default every run and is never written there.
 struct HostVariable {
   std::string name;
   xbase::Value value;
+  bool preference = true;
 };
 
 // Every host variable of the session with its default, in declaration order.
@@ -34,6 +38,7 @@ struct HostSettings {
   QString databaseFolder;   // the garden database (fipath)
   QString homeFolder;       // the per-user home folder, made the current folder
   std::vector<HostVariable> variables;
+  QString file;             // the settings file these came from (empty: none)
 };
 
 // The settings file: <AppConfigLocation>/zoppavarno.ini.
@@ -42,20 +47,34 @@ QString defaultSettingsFile();
 QString defaultHomeFolder();
 QString defaultDatabaseFolder();
 
-// Reads the settings in `iniFile`. A missing key takes its default, and is
-// written to the file so that the user finds every setting there (a missing
+// Reads the settings in `iniFile`. A missing preference takes its default, and
+// is written to the file so that the user finds every setting there (a missing
 // file is created). A value that does not fit the variable's type (text for a
-// number) keeps the default.
+// number) keeps the default. Run-time state takes its default and any key of
+// it left in the file is removed.
 HostSettings loadSettings(const QString& iniFile);
 
+// Writes the database folder to the settings' file (the user chose another).
+void saveDatabaseFolder(const HostSettings& settings);
+
+// The program's version, as --version prints it.
+QString programVersion();
+
 // Command-line overrides: --db DIR, --home DIR; and --settings FILE for another INI.
+// Parsed before any application object exists, so --help and --version work
+// without a display.
 struct CommandLine {
   std::optional<QString> database;
   std::optional<QString> home;
   std::optional<QString> settingsFile;
+  bool help = false;        // --help, -h: print `usage` and stop
+  bool version = false;     // --version, -v: print the version and stop
+  QString usage;            // the help text
   QString error;            // not empty when the arguments could not be read
 };
 CommandLine parseCommandLine(const QStringList& arguments);
+// argv as a list, decoded as the local 8-bit encoding (no application object needed).
+QStringList argumentsOf(int argc, char** argv);
 void applyOverrides(HostSettings& settings, const CommandLine& cmd);
 
 }  // namespace host

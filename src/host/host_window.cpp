@@ -6,6 +6,8 @@
 #include <QMenu>
 #include <QUrl>
 
+#include "runtime/text.h"
+
 namespace host {
 
 HostWindow::HostWindow(QWidget* parent) : QMainWindow(parent) {
@@ -13,16 +15,18 @@ HostWindow::HostWindow(QWidget* parent) : QMainWindow(parent) {
   setWindowTitle("Zoppa Varno");
 }
 
-int HostWindow::showShortMenu(const QStringList& items) {
-  if (chooser_) return chooser_(items);
+int HostWindow::showShortMenu(const std::vector<std::string>& items) {
+  QStringList texts;
+  for (const std::string& item : items) texts << runtime::toQt(item);
+  if (chooser_) return chooser_(texts);
   QMenu menu;
-  for (int i = 0; i < items.size(); ++i) menu.addAction(items[i])->setData(i + 1);
+  for (int i = 0; i < texts.size(); ++i) menu.addAction(texts[i])->setData(i + 1);
   QAction* chosen = menu.exec(QCursor::pos());
   return chosen ? chosen->data().toInt() : 0;
 }
 
-bool HostWindow::hypug(const QString& address) {
-  const QUrl url = QUrl::fromUserInput(address);
+bool HostWindow::openHyperlink(const std::string& address) {
+  const QUrl url = QUrl::fromUserInput(runtime::toQt(address));
   return url.isValid() && QDesktopServices::openUrl(url);
 }
 

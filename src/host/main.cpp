@@ -1,7 +1,10 @@
 // zoppavarno: the host program. Reads the settings, prepares the session and
 // runs the containers program GA628; ends when its browser closes.
 //
-//   zoppavarno [--db DIR] [--home DIR] [--settings FILE]
+//   zoppavarno [--db DIR] [--home DIR] [--settings FILE] [--help] [--version]
+//
+// The command line is read before the application object exists, so --help,
+// --version and a usage error need no display.
 #include <QApplication>
 #include <QMessageBox>
 #include <cstdio>
@@ -10,24 +13,46 @@
 #include "runtime/qt_message_service.h"
 #include "xbase/error.h"
 
+namespace {
+
+// Answers --help, --version and usage errors; the exit code when the program
+// is to stop here, -1 when it is to start.
+int answerCommandLine(const host::CommandLine& cmd) {
+  if (cmd.help) {
+    std::fputs(qPrintable(cmd.usage), stdout);
+    return 0;
+  }
+  if (cmd.version) {
+    std::printf("zoppavarno %s\n", qPrintable(host::programVersion()));
+    return 0;
+  }
+  if (!cmd.error.isEmpty()) {
+    std::fprintf(stderr, "zoppavarno: %s\n%s", qPrintable(cmd.error), qPrintable(cmd.usage));
+    return 2;
+  }
+  return -1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  const host::CommandLine cmd = host::parseCommandLine(host::argumentsOf(argc, argv));
+  if (const int code = answerCommandLine(cmd); code >= 0) return code;
+
   QApplication app(argc, argv);
+  QApplication::setApplicationVersion(host::programVersion());
+  QApplication::setDesktopFileName("org.zoppavarno.Pots");  // data/org.zoppavarno.Pots.desktop
+
   QApplication::setApplicationName("zoppavarno");
   QApplication::setQuitOnLastWindowClosed(false);
 
-  const host::CommandLine cmd = host::parseCommandLine(app.arguments());
-  if (!cmd.error.isEmpty()) {
-    std::fprintf(stderr, "zoppavarno: %s\nUsage: zoppavarno [--db DIR] [--home DIR] [--settings FILE]\n",
-                 qPrintable(cmd.error));
-    return 2;
-  }
   host::HostSettings settings = host::loadSettings(cmd.settingsFile.value_or(host::defaultSettingsFile()));
   host::applyOverrides(settings, cmd);
 
   runtime::Runtime rt(std::make_unique<runtime::QtMessageService>());
   host::Host h(rt, settings);
   try {
-    h.prepare();
+    if (!h.prepare()) return 0;  // the user chose to quit over the database folder
   } catch (const xbase::Error& e) {
     QMessageBox::critical(nullptr, "Zoppa Varno", QString::fromLocal8Bit(e.what()));
     return 1;

@@ -126,8 +126,24 @@ const Layout& ga628r02() {
 
 std::string jpgTempFolder() { return (QDir::currentPath() + "/" + kJpgTemp).toStdString(); }
 
+bool jpgTempUsable() {
+  const QFileInfo info(QDir::current().filePath(kJpgTemp));
+  if (info.isSymLink()) return false;
+  return !info.exists() || info.isDir();
+}
+
+bool checkJpgTemp(runtime::MessageService& messages) {
+  if (jpgTempUsable()) return true;
+  messages.show("The photo cannot be printed: JPGTEMP in the program's home folder is not a real folder "
+                "but a link or a file.\n\nThe program writes and removes the "
+                    "photos it prints only in a real folder JPGTEMP inside its home folder. Remove or rename "
+                    "JPGTEMP there and print again.",
+                "Warning", runtime::MsgIcon::Exclamation);
+  return false;
+}
+
 std::string MYUDF(const std::string& fileName, const std::string& bytes) {
-  if (leavesFolder(fileName)) return {};
+  if (leavesFolder(fileName) || !jpgTempUsable()) return {};
   QDir current = QDir::current();
   if (!current.exists(kJpgTemp) && !current.mkdir(kJpgTemp)) return {};
   const QString path = current.filePath(QString(kJpgTemp) + "/" + runtime::toQt(fileName));
@@ -143,7 +159,7 @@ std::string MYUDF(const std::string& fileName, const std::string& bytes) {
 
 void removeJpgTempFiles() {
   QDir dir(QDir::current().filePath(kJpgTemp));
-  if (!dir.exists()) return;
+  if (!jpgTempUsable() || !dir.exists()) return;
   for (const QFileInfo& file : dir.entryInfoList({"*.jpg"}, QDir::Files | QDir::System | QDir::Hidden))
     QFile::remove(file.filePath());
 }

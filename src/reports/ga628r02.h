@@ -13,6 +13,7 @@
 
 #include <string>
 
+#include "runtime/message_service.h"
 #include "runtime/report_layout.h"
 
 namespace reports {
@@ -25,15 +26,23 @@ const runtime::report::Layout& ga628r02();
 // The folder JPGTEMP under the current folder, where photos are written for printing.
 std::string jpgTempFolder();
 
-// MYUDF(file name, picture bytes): makes JPGTEMP under the current folder when
-// it is missing, writes the bytes to a file of that name there (replacing any
+// True when JPGTEMP is a real folder or missing (MYUDF makes it). A symbolic
+// link of that name (or a file) is refused: writing or deleting photos through
+// it could reach outside the home folder.
+bool jpgTempUsable();
+// As jpgTempUsable, and tells the user in a message box when it is refused.
+bool checkJpgTemp(runtime::MessageService& messages);
+
+// MYUDF(file name, picture bytes): nothing when JPGTEMP is refused (above);
+// otherwise makes JPGTEMP under the current folder when it is missing, writes the bytes to a file of that name there (replacing any
 // file or link of that name) and returns its path, "./JPGTEMP/" followed by
 // the name. A name that would leave JPGTEMP (empty, "." or "..", or holding a
 // "/" or "\") is refused: nothing is written and the result is empty; so it is
 // when the file cannot be written. Names are in Windows-1252.
 std::string MYUDF(const std::string& fileName, const std::string& bytes);
 
-// Deletes every file with the extension jpg (any letter case) in JPGTEMP.
+// Deletes every file with the extension jpg (any letter case) in JPGTEMP;
+// nothing when JPGTEMP is refused.
 void removeJpgTempFiles();
 
 }  // namespace reports

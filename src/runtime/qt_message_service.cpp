@@ -46,17 +46,6 @@ QMessageBox::StandardButton standardFor(MsgAnswer a) {
   return QMessageBox::NoButton;
 }
 
-QMessageBox::Icon iconFor(MsgIcon icon) {
-  switch (icon) {
-    case MsgIcon::Stop: return QMessageBox::Critical;
-    case MsgIcon::Question: return QMessageBox::Question;
-    case MsgIcon::Exclamation: return QMessageBox::Warning;
-    case MsgIcon::Information: return QMessageBox::Information;
-    case MsgIcon::None: break;
-  }
-  return QMessageBox::NoIcon;
-}
-
 // The button that Escape and the title-bar button stand for.
 MsgAnswer escapeAnswer(MsgButtons buttons) {
   switch (buttons) {
@@ -69,12 +58,23 @@ MsgAnswer escapeAnswer(MsgButtons buttons) {
 
 }  // namespace
 
+QMessageBox::Icon messageBoxIcon(MsgIcon icon) {
+  switch (icon) {
+    case MsgIcon::Stop: return QMessageBox::Critical;
+    case MsgIcon::Question: return QMessageBox::Question;
+    case MsgIcon::Exclamation: return QMessageBox::Warning;
+    case MsgIcon::Information: return QMessageBox::Information;
+    case MsgIcon::None: break;
+  }
+  return QMessageBox::NoIcon;
+}
+
 MsgAnswer QtMessageService::show(const MessageRequest& request) {
   QMessageBox box(parent_.data());
   box.setObjectName("messageBox");
   box.setWindowTitle(toQt(request.title));
   box.setText(displayText(request.text));
-  box.setIcon(iconFor(request.icon));
+  box.setIcon(messageBoxIcon(request.icon));
   if (!parent_) box.setWindowModality(Qt::ApplicationModal);
 
   std::map<QAbstractButton*, MsgAnswer> answers;

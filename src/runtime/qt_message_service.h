@@ -3,6 +3,7 @@
 // itself and the answer is MsgAnswer::TimedOut.
 #pragma once
 
+#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 
@@ -29,5 +30,7 @@ class QtMessageService : public MessageService {
 // (defaultButton 1..3; a number beyond the set gives the first button).
 std::vector<MsgAnswer> buttonsOf(MsgButtons buttons);
 MsgAnswer defaultAnswer(const MessageRequest& request);
+// The QMessageBox icon that shows `icon`.
+QMessageBox::Icon messageBoxIcon(MsgIcon icon);
 
 }  // namespace runtime

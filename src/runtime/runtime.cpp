@@ -11,6 +11,7 @@ namespace runtime {
 
 Runtime::Runtime(std::unique_ptr<MessageService> messages)
     : messages_(std::move(messages)),
+      dialogs_(std::make_unique<QtDialogService>()),
       screens_(std::make_unique<ScreenRunner>()),
       programs_(std::make_unique<ProgramRegistry>(*this)),
       traps_(std::make_unique<ErrorTraps>(*this)),

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "runtime/dialog_service.h"
+#include "runtime/host_services.h"
 #include "runtime/message_service.h"
 #include "runtime/variables.h"
 #include "xbase/session.h"
@@ -29,6 +31,12 @@ class Runtime {
   Variables& vars() { return vars_; }
   MessageService& messages() { return *messages_; }
   void setMessages(std::unique_ptr<MessageService> messages) { messages_ = std::move(messages); }
+  // Questions with buttons of their own and the folder dialog (the Qt ones unless replaced).
+  DialogService& dialogs() { return *dialogs_; }
+  void setDialogs(std::unique_ptr<DialogService> dialogs) { dialogs_ = std::move(dialogs); }
+  // The host's main-form services; null while no host has registered (not owned).
+  HostServices* hostServices() const { return hostServices_; }
+  void setHostServices(HostServices* services) { hostServices_ = services; }
 
   ScreenRunner& screens();
   ProgramRegistry& programs();
@@ -40,6 +48,8 @@ class Runtime {
   xbase::Session data_;
   Variables vars_;
   std::unique_ptr<MessageService> messages_;
+  std::unique_ptr<DialogService> dialogs_;
+  HostServices* hostServices_ = nullptr;
   std::unique_ptr<ScreenRunner> screens_;
   std::unique_ptr<ProgramRegistry> programs_;
   std::unique_ptr<ErrorTraps> traps_;

@@ -477,6 +477,7 @@ containers::EventCount GA628S02::calculate() {
 
 void GA628S02::onPrint() {
   const bool withPhoto = xPhoto_->isChecked();
+  if (withPhoto && !reports::checkJpgTemp(rt().messages())) return;
   xbase::WorkArea& out = containers::buildOutfile(rt(), recnum_, potpicture_, withPhoto);
   // The photo files written for the printout go whatever happens while printing.
   struct JpgCleanUp {

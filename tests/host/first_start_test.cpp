@@ -60,13 +60,9 @@ TEST(FirstStart, ExistingPerComputerTablesAreLeftAsTheyAre) {
 
 TEST(FirstStart, TheDemoDatabaseIsMadeOnlyWhereNoFolderExists) {
   TempDir dir;
-  const auto first = host::firstStart(dir.file("home"), dir.file("garden"));
-  EXPECT_TRUE(first.demoDatabaseMade);
-  EXPECT_FALSE(first.homeTablesMade.empty());
+  EXPECT_TRUE(host::createDemoDatabase(dir.file("garden")));
   EXPECT_TRUE(schema::tableExists(dir.file("garden"), "pots"));
-  const auto again = host::firstStart(dir.file("home"), dir.file("garden"));
-  EXPECT_FALSE(again.demoDatabaseMade);
-  EXPECT_TRUE(again.homeTablesMade.empty());
+  EXPECT_FALSE(host::createDemoDatabase(dir.file("garden")));
 
   // An existing folder, even an empty one, is the user's: nothing is put in it.
   std::filesystem::create_directories(dir.file("empty"));

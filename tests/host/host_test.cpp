@@ -44,8 +44,9 @@ class HostTest : public ::testing::Test {
 
 TEST_F(HostTest, PrepareMakesTheHomeCurrentAndDeclaresTheHostVariables) {
   host::Host h(rt.rt(), settings);
-  const host::FirstStartResult made = h.prepare();
-  EXPECT_TRUE(made.demoDatabaseMade);
+  const std::optional<host::FirstStartResult> made = h.prepare();
+  ASSERT_TRUE(made);
+  EXPECT_TRUE(made->demoDatabaseMade);
   EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(dir.file("home")));
   runtime::Variables& v = rt->vars();
   EXPECT_EQ(v.str("fipath"), dir.file("garden") + "/");

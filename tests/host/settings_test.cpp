@@ -53,6 +53,34 @@ TEST(HostSettings, DefaultsCoverTheHostVariablesAndAreWrittenToTheFile) {
   for (const auto& v : s.variables) EXPECT_EQ(*find(again, v.name), v.value) << v.name;
 }
 
+// The file holds the user's preferences only: run-time state starts fresh every
+// run, is never written there, and a key of it left by an older version goes.
+TEST(HostSettings, RunTimeStateIsNeverWrittenToTheFile) {
+  TempDir dir;
+  const QString ini = QString::fromStdString(dir.file("zoppavarno.ini"));
+  {
+    QSettings w(ini, QSettings::IniFormat);
+    w.setValue("session/getoutprog", "true");
+    w.setValue("session/punagcount", "12");
+    w.setValue("session/pshowballoons", "true");
+  }
+  const HostSettings s = host::loadSettings(ini);
+  EXPECT_EQ(*find(s, "getoutprog"), Value(false));
+  EXPECT_EQ(*find(s, "punagcount"), Value(0));
+  EXPECT_EQ(*find(s, "pshowballoons"), Value(true));  // a preference of the user's
+  QSettings written(ini, QSettings::IniFormat);
+  for (const char* state : {"getoutprog", "goscreen1", "stepno", "punagcount", "pumasteropen", "tutison",
+                            "pudoshutcode", "pa_altlang", "olangname", "altlangno", "sysissue"}) {
+    EXPECT_FALSE(written.contains(QString("session/") + state)) << state;
+    ASSERT_NE(find(s, state), nullptr) << state;  // still declared for the session
+  }
+  for (const host::HostVariable& v : host::defaultHostVariables()) {
+    if (v.preference) {
+      EXPECT_TRUE(written.contains("session/" + QString::fromStdString(v.name))) << v.name;
+    }
+  }
+}
+
 TEST(HostSettings, ValuesInTheFileAreReadInTheVariablesType) {
   TempDir dir;
   const QString ini = QString::fromStdString(dir.file("zoppavarno.ini"));

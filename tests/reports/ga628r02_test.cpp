@@ -1,7 +1,8 @@
 // The profile printouts GA628R01 (profile) and GA628R02 written as PDFs from
 // an outfile row and read back: their text with pdftotext, the photo as
 // pixels of a page rendered with pdftoppm. MYUDF writes the photo only inside
-// JPGTEMP under the current folder and refuses a name that would leave it.
+// JPGTEMP under the current folder, refuses a name that would leave it, and
+// refuses a JPGTEMP that is a link or a file.
 #include "reports/ga628r02.h"
 
 #include <QBuffer>
@@ -11,11 +12,13 @@
 #include <QPainter>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include <gtest/gtest.h>
 
 #include "runtime/report_output.h"
 #include "runtime/report_source.h"
+#include "runtime/scripted_messages.h"
 #include "support/core/temp_dir.h"
 #include "support/qt/qt_helpers.h"
 
@@ -113,6 +116,46 @@ TEST(GA628R02, MyudfRefusesANameThatWouldLeaveJpgTemp) {
   EXPECT_EQ(here.dir.read("outside.jpg"), "keep me");
   EXPECT_FALSE(fs::is_symlink(here.dir.file("JPGTEMP/link.jpg")));
   EXPECT_EQ(here.dir.read("JPGTEMP/link.jpg"), "photo");
+}
+
+// A JPGTEMP that is a symbolic link (to a folder outside, or dangling) or a
+// file is refused: MYUDF writes nothing, the clean-up deletes nothing, and the
+// check before printing says why.
+TEST(GA628R02, AJpgTempThatIsNotARealFolderIsRefused) {
+  struct Case {
+    const char* what;
+    std::function<void(const testsupport::TempDir&)> make;
+  };
+  const Case cases[] = {
+      {"a link to a folder outside",
+       [](const testsupport::TempDir& d) { fs::create_directory_symlink(d.file("outside"), d.file("JPGTEMP")); }},
+      {"a dangling link",
+       [](const testsupport::TempDir& d) { fs::create_directory_symlink(d.file("gone"), d.file("JPGTEMP")); }},
+      {"a file", [](const testsupport::TempDir& d) { d.write("JPGTEMP", "not a folder"); }},
+  };
+  for (const Case& c : cases) {
+    InTempFolder here;
+    fs::create_directory(here.dir.file("outside"));
+    here.dir.write("outside/keep.jpg", "keep me");
+    c.make(here.dir);
+    EXPECT_FALSE(reports::jpgTempUsable()) << c.what;
+    EXPECT_EQ(reports::MYUDF("herb box.jpg", "photo"), "") << c.what;
+    reports::removeJpgTempFiles();
+    EXPECT_EQ(here.dir.read("outside/keep.jpg"), "keep me") << c.what;
+    EXPECT_FALSE(fs::exists(here.dir.file("outside/herb box.jpg"))) << c.what;
+    EXPECT_FALSE(fs::exists(here.dir.file("gone"))) << c.what;
+
+    runtime::ScriptedMessages messages(testsupport::reportFailure);
+    messages.expect({"is not a real folder but a link or a file", "Warning", runtime::MsgAnswer::Ok});
+    EXPECT_FALSE(reports::checkJpgTemp(messages)) << c.what;
+    EXPECT_TRUE(messages.verifyDone()) << c.what;
+  }
+  // A real folder, or none yet, passes without a word.
+  InTempFolder here;
+  runtime::ScriptedMessages quiet(testsupport::reportFailure);
+  EXPECT_TRUE(reports::checkJpgTemp(quiet));
+  fs::create_directory(here.dir.file("JPGTEMP"));
+  EXPECT_TRUE(reports::checkJpgTemp(quiet));
 }
 
 TEST(GA628R02, RemovingTheJpgFilesLeavesOtherFiles) {

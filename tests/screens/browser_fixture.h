@@ -13,6 +13,8 @@
 #include <memory>
 
 #include "support/qt/pots_fixture.h"
+#include "runtime/host_services.h"
+#include "runtime/text.h"
 #include "support/core/db_builder.h"
 #include "screens/ga628s01.h"
 
@@ -21,16 +23,17 @@ namespace testsupport {
 // The host's main form, answering its shortcut menu (`objmainform.shortMenu.ShowMenu`)
 // with a chosen entry and noting the addresses given to its hyperlink opener
 // (`objmainform.hypug`).
-class FakeMainForm : public QObject {
+class FakeMainForm : public QObject, public runtime::HostServices {
   Q_OBJECT
  public:
-  Q_INVOKABLE int showShortMenu(QStringList entries) {
-    offered = entries;
+  int showShortMenu(const std::vector<std::string>& entries) override {
+    offered.clear();
+    for (const std::string& e : entries) offered << runtime::toQt(e);
     ++calls;
     return answer;
   }
-  Q_INVOKABLE bool hypug(QString address) {
-    opened << address;
+  bool openHyperlink(const std::string& address) override {
+    opened << runtime::toQt(address);
     return true;
   }
   int answer = 0;
@@ -47,6 +50,7 @@ class BrowserFixture : public PotsFixture {
     v.set("puverstext", xbase::Value("Pro"));
     v.set("tutison", xbase::Value(false));
     v.setObject("objmainform", &mainForm);
+    rt->setHostServices(&mainForm);
     if (okversion >= 0) {
       xbase::WorkArea& log = rt->data().use(schema::tablePath(home.path(), "proglog"), "proglog");
       log.append({{"progname", xbase::Value("GA628")}, {"fversion", xbase::Value(okversion)},

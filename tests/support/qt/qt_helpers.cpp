@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "runtime/scripted_dialogs.h"
 #include "runtime/wait_notes.h"
 
 namespace testsupport {
@@ -17,6 +18,7 @@ TestRuntime::TestRuntime() {
   messages_ = messages.get();
   rt_ = std::make_unique<runtime::Runtime>(std::move(messages));
   rt_->screens().setStrict(reportFailure);
+  rt_->setDialogs(std::make_unique<runtime::ScriptedDialogs>(reportFailure));  // unscripted: a failure, not a hang
   rt_->waitNotes().setKeyWaiter([](const std::string&) {});
 }
 

@@ -24,7 +24,8 @@ namespace testsupport {
 void reportFailure(const std::string& what);
 
 // A Runtime for tests: messages are a ScriptedMessages that reports to
-// GoogleTest, the screen runner is strict (an unscripted modal screen fails the
+// GoogleTest, dialogs a ScriptedDialogs with an empty script (a test that
+// expects one sets its own), the screen runner is strict (an unscripted modal screen fails the
 // test instead of hanging), and key waits of wait notes return at once.
 // On destruction, scripted boxes that never came and queued screen hooks that
 // were never used are reported as failures.

@@ -1,0 +1,41 @@
+// Dialogs beyond the standard message boxes, behind one service so tests can
+// answer them: a question with buttons of its own words, and the standard
+// folder dialog. Texts and folders are QStrings: they carry file-system paths,
+// which may hold characters outside the tables' code page.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "runtime/message_service.h"
+
+namespace runtime {
+
+struct ChoiceRequest {
+  QString text;
+  QString title;
+  MsgIcon icon = MsgIcon::None;
+  QStringList buttons;    // in order, left to right; the last is also Escape's and the close button's
+  int defaultButton = 1;  // 1-based
+};
+
+class DialogService {
+ public:
+  virtual ~DialogService() = default;
+  // Shows the question; the number (1-based) of the button clicked (closing
+  // the box counts as the last button), 0 when there was no answer.
+  virtual int choose(const ChoiceRequest& request) = 0;
+  // The standard folder dialog, starting in `startFolder`; the folder chosen,
+  // nullopt when cancelled.
+  virtual std::optional<QString> chooseFolder(const QString& title, const QString& startFolder) = 0;
+};
+
+// The Qt dialogs: a QMessageBox with the request's buttons, QFileDialog for folders.
+class QtDialogService : public DialogService {
+ public:
+  int choose(const ChoiceRequest& request) override;
+  std::optional<QString> chooseFolder(const QString& title, const QString& startFolder) override;
+};
+
+}  // namespace runtime

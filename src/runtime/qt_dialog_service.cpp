@@ -1,0 +1,36 @@
+// The Qt dialogs behind the dialog service.
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "runtime/dialog_service.h"
+#include "runtime/qt_message_service.h"
+
+namespace runtime {
+
+int QtDialogService::choose(const ChoiceRequest& request) {
+  QMessageBox box;
+  box.setObjectName("choiceBox");
+  box.setWindowTitle(request.title);
+  box.setText(request.text);
+  box.setIcon(messageBoxIcon(request.icon));
+  std::vector<QAbstractButton*> buttons;
+  for (const QString& caption : request.buttons) {
+    QPushButton* b = box.addButton(caption, QMessageBox::ActionRole);
+    if (static_cast<int>(buttons.size()) + 1 == request.defaultButton) box.setDefaultButton(b);
+    buttons.push_back(b);
+  }
+  if (!buttons.empty()) box.setEscapeButton(buttons.back());
+  box.exec();
+  for (size_t i = 0; i < buttons.size(); ++i)
+    if (box.clickedButton() == buttons[i]) return static_cast<int>(i) + 1;
+  return 0;
+}
+
+std::optional<QString> QtDialogService::chooseFolder(const QString& title, const QString& startFolder) {
+  const QString chosen = QFileDialog::getExistingDirectory(nullptr, title, startFolder);
+  if (chosen.isEmpty()) return std::nullopt;
+  return chosen;
+}
+
+}  // namespace runtime

@@ -1,0 +1,60 @@
+// The scripted dialog service for tests.
+#include "runtime/scripted_dialogs.h"
+
+#include <iostream>
+
+namespace runtime {
+
+ScriptedDialogs::ScriptedDialogs(FailureFn onFailure) : onFailure_(std::move(onFailure)) {}
+
+ScriptedDialogs& ScriptedDialogs::answerChoice(QString textContains, QString button) {
+  script_.push_back(Step{true, std::move(textContains), std::move(button), std::nullopt});
+  return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::answerFolder(std::optional<QString> folder) {
+  script_.push_back(Step{false, {}, {}, std::move(folder)});
+  return *this;
+}
+
+void ScriptedDialogs::fail(const std::string& what) {
+  if (onFailure_) onFailure_(what);
+  else std::cerr << "ScriptedDialogs: " << what << '\n';
+}
+
+int ScriptedDialogs::choose(const ChoiceRequest& request) {
+  choices_.push_back(request);
+  const QString asked = "question \"" + request.text + "\" with buttons [" + request.buttons.join(", ") + "]";
+  if (next_ >= script_.size() || !script_[next_].isChoice) {
+    fail("unexpected " + asked.toStdString());
+    return 0;
+  }
+  const Step& step = script_[next_];
+  const int button = static_cast<int>(request.buttons.indexOf(step.button)) + 1;
+  if (!request.text.contains(step.textContains) || button == 0) {
+    fail(asked.toStdString() + " does not match the expected \"" + step.textContains.toStdString() +
+         "\" answered \"" + step.button.toStdString() + "\"");
+    return 0;
+  }
+  ++next_;
+  return button;
+}
+
+std::optional<QString> ScriptedDialogs::chooseFolder(const QString& title, const QString& startFolder) {
+  folderStarts_.push_back(startFolder);
+  if (next_ >= script_.size() || script_[next_].isChoice) {
+    fail("unexpected folder dialog \"" + title.toStdString() + "\"");
+    return std::nullopt;
+  }
+  return script_[next_++].folder;
+}
+
+bool ScriptedDialogs::verifyDone() {
+  const bool done = next_ >= script_.size();
+  for (; next_ < script_.size(); ++next_)
+    fail(script_[next_].isChoice ? "expected question \"" + script_[next_].textContains.toStdString() + "\" was never asked"
+                                 : std::string("expected folder dialog was never shown"));
+  return done;
+}
+
+}  // namespace runtime
