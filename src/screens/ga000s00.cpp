@@ -74,7 +74,7 @@ void fatalShutdown(runtime::Runtime& rt) {
     if (w != mainForm && w->isVisible()) open.emplace_back(w);
   for (const QPointer<QWidget>& w : open)
     if (w) w->hide();
-  g6common::registerMainForm(rt, mainForm);
+  g6common::registerMainForm(rt, mainForm, rt.hostServices());
   GA000S00 screen(rt);
   rt.screens().runModal(screen);
   v.set("pudoshutcode", xbase::Value(false));

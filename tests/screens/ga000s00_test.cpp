@@ -94,7 +94,7 @@ TEST_P(FatalPath, ADamagedTableEndsTheSessionThroughTheShutdownScreen) {
   v.set("pudoshutcode", Value(true));
 
   QWidget mainForm;
-  g6common::registerMainForm(rt.rt(), &mainForm);
+  g6common::registerMainForm(rt.rt(), &mainForm, nullptr);
   runtime::Array pfrms = v.array("pfrms");
   pfrms.resize(3, 3);
   pfrms.at(2, 1) = Value("GA628S01");
