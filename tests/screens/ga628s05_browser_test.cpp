@@ -5,7 +5,6 @@
 // closes when the editor left a close flag set.
 #include <QComboBox>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
