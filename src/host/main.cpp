@@ -4,14 +4,34 @@
 //   zoppavarno [--db DIR] [--home DIR] [--settings FILE]
 #include <QApplication>
 #include <QMessageBox>
+#include <QWidget>
 #include <cstdio>
 
 #include "host/host.h"
 #include "runtime/qt_message_service.h"
 #include "xbase/error.h"
 
+namespace {
+
+// With ZOPPAVARNO_QUIT_WHEN_SHOWN set, the program quits once the browser
+// window has been painted for the first time: the start-up benchmark times
+// whole runs from start to the window shown.
+class QuitWhenShown : public QObject {
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && watched->objectName() == "GA628S01" && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->isWindow())
+      QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    return false;
+  }
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  QuitWhenShown quitWhenShown;
+  if (qEnvironmentVariableIsSet("ZOPPAVARNO_QUIT_WHEN_SHOWN")) app.installEventFilter(&quitWhenShown);
   QApplication::setApplicationName("zoppavarno");
   QApplication::setApplicationDisplayName("Zoppa Varno");
   QApplication::setQuitOnLastWindowClosed(false);
