@@ -2,22 +2,21 @@
 #include "containers/pick_lists.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <numeric>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "containers/table_scope.h"
 #include "containers/code_names.h"
+#include "containers/field_text.h"
 
 namespace containers {
 namespace {
 
 long long whole(double n) { return static_cast<long long>(std::llround(n)); }
-
-struct BmRow {
-  std::string text;
-  uint32_t recno;
-  std::string keyType, keyAlpha;
-};
 
 }  // namespace
 
@@ -64,78 +63,212 @@ runtime::Array fillMats(runtime::Runtime& rt) {
   return list;
 }
 
+namespace {
+
+// STR(n, 4): right-aligned in four places, "****" when it does not fit.
+void appendStr4(std::string& out, long long n) {
+  if (n > 9999 || n < -999) {
+    out += "****";
+    return;
+  }
+  char digits[8];
+  const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+  out.append(4 - static_cast<size_t>(end - digits), ' ').append(digits, end);
+}
+
+// PADR(LTRIM(STR(n)), 5).
+void appendCode5(std::string& out, long long n) {
+  char digits[24];
+  const size_t len = std::min<size_t>(static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, n).ptr - digits), 5);
+  out.append(digits, len).append(5 - len, ' ');
+}
+
+void appendBmRowText(std::string& out, long long qty, long long potcd, std::string_view potde,
+                     std::string_view material, std::string_view typeDe) {
+  appendStr4(out, qty);
+  out += " x C#";
+  appendCode5(out, potcd);
+  out.append(1, ' ').append(potde).append(1, ' ').append(material).append(1, ' ').append(typeDe);
+}
+
+// The names of one lookup table that the listed containers refer to, each
+// looked up once and kept at the field's stored width: slot 0 is the blank
+// name (code 0, or a code without a record).
+class NameSlots {
+ public:
+  NameSlots(xbase::WorkArea& area, const char* order, const char* field)
+      : width_(fieldWidth(area, field)),
+        names_(area, order, [this, field](const xbase::WorkArea& a) { return padTo(a.getString(field), width_); }) {
+    padded_.emplace_back(width_, ' ');
+  }
+  uint32_t slot(long long code) {
+    if (code == 0) return 0;
+    auto [it, added] = slots_.try_emplace(code, 0);
+    if (added) {
+      const std::string& name = names_.name(code);
+      if (!name.empty()) {
+        it->second = static_cast<uint32_t>(padded_.size());
+        padded_.push_back(name);
+      }
+    }
+    return it->second;
+  }
+  const std::string& padded(uint32_t slot) const { return padded_[slot]; }
+  size_t count() const { return padded_.size(); }
+
+ private:
+  size_t width_;
+  CodeNames names_;
+  std::unordered_map<long long, uint32_t> slots_;
+  std::vector<std::string> padded_;
+};
+
+// One container that passed the filter: its record, its numbers and the
+// slots of its type and material names.
+struct Listed {
+  uint32_t recno;
+  long long qty, potcd;
+  uint32_t type, material;
+};
+
+// A container's place while the list is sorted: its type's place among the
+// type names, eight characters of its description as one number, its row.
+struct SortEntry {
+  uint32_t typePlace;
+  uint64_t chunk;
+  uint32_t row;
+};
+
+// Calls `sorted(first, last)` for every run of entries with equal `key`.
+template <class It, class Key, class Sorted>
+void forEachRun(It first, It last, Key key, Sorted sorted) {
+  while (first != last) {
+    It end = std::find_if(first, last, [&](const auto& e) { return key(e) != key(*first); });
+    if (end - first > 1) sorted(first, end);
+    first = end;
+  }
+}
+
+// Sorts entries by their upper-cased descriptions (fixed width, one after
+// the other in `texts`) eight characters at a time, each time comparing
+// them as one number and going on to the next eight only within a run that
+// ties, so that descriptions sharing a long beginning cost no more than
+// others. Entries with equal descriptions follow by type place when
+// `typeBreaksTies`, then in record order.
+struct DescriptionSort {
+  std::string_view texts;
+  size_t width;
+  bool typeBreaksTies;
+
+  std::string_view description(uint32_t row) const { return texts.substr(row * width, width); }
+  uint64_t chunk(uint32_t row, size_t from) const {
+    uint64_t n = 0;
+    const std::string_view text = description(row);
+    for (size_t i = from; i < from + 8; ++i) n = n << 8 | (i < width ? static_cast<unsigned char>(text[i]) : 0u);
+    return n;
+  }
+  template <class It>
+  void operator()(It first, It last, size_t from) const {
+    if (from >= width) {
+      std::sort(first, last, [this](const SortEntry& a, const SortEntry& b) {
+        if (typeBreaksTies && a.typePlace != b.typePlace) return a.typePlace < b.typePlace;
+        return a.row < b.row;
+      });
+      return;
+    }
+    for (It e = first; e != last; ++e) e->chunk = chunk(e->row, from);
+    std::sort(first, last, [](const SortEntry& a, const SortEntry& b) { return a.chunk < b.chunk; });
+    forEachRun(first, last, [](const SortEntry& e) { return e.chunk; },
+               [&](It runFirst, It runLast) { (*this)(runFirst, runLast, from + 8); });
+  }
+};
+
+}  // namespace
+
 std::string bmRowText(long long qty, long long potcd, const std::string& potde,
                       const std::string& material, const std::string& typeDe) {
-  char qtyText[32];
-  if (qty > 9999 || qty < -999) {
-    std::snprintf(qtyText, sizeof qtyText, "****");  // STR() of a number too wide for 4 places
-  } else {
-    std::snprintf(qtyText, sizeof qtyText, "%4lld", qty);
-  }
-  return std::string(qtyText) + " x " + "C#" + padTo(std::to_string(potcd), 5) + " " + potde + " " +
-         material + " " + typeDe;
+  std::string text;
+  text.reserve(16 + potde.size() + material.size() + typeDe.size());
+  appendBmRowText(text, qty, potcd, potde, material, typeDe);
+  return text;
 }
 
 runtime::Array fillBm(runtime::Runtime& rt, const BmFilter& filter, BmOrder order) {
   xbase::Session& data = rt.data();
   DeletedSetting hidden(data, true);
   xbase::WorkArea& pots = data.area("pots");
-  xbase::WorkArea& types = data.area("potTypes");
-  xbase::WorkArea& mats = data.area("material");
-  const size_t typeWidth = fieldWidth(types, "potTypeDe", 60);
-  const size_t matWidth = fieldWidth(mats, "material", 30);
-  const size_t deWidth = fieldWidth(pots, "potde", 50);
+  NameSlots types(data.area("potTypes"), "PotTypeNo", "potTypeDe");
+  NameSlots mats(data.area("material"), "MATLcd", "material");
+  const size_t deWidth = fieldWidth(pots, "potde");
 
-  CodeNames typeNames(types, "PotTypeNo", [typeWidth](const xbase::WorkArea& a) {
-    return padTo(a.getString("potTypeDe"), typeWidth);
-  });
-  CodeNames matNames(mats, "MATLcd", [matWidth](const xbase::WorkArea& a) {
-    return padTo(a.getString("material"), matWidth);
-  });
-  const std::string blankType(typeWidth, ' '), blankMat(matWidth, ' ');
-
-  std::vector<BmRow> rows;
+  // One pass in record order: the numbers of every listed container, and its
+  // description at the stored width in one buffer (`des`, deWidth a row).
+  std::vector<Listed> listed;
+  std::string des;
   {
     AreaPlace place(pots);
     pots.setOrder("");
     const int fType = pots.fieldIndex("potTypeNo"), fMat = pots.fieldIndex("matlcd");
     const int fQty = pots.fieldIndex("qty"), fCode = pots.fieldIndex("potcd"), fDe = pots.fieldIndex("potde");
+    listed.reserve(pots.reccount());
     for (pots.goTop(); !pots.eof(); pots.skip()) {
-      long long typeNo = whole(pots.get(fType).asNumber());
-      long long matlcd = whole(pots.get(fMat).asNumber());
+      const long long typeNo = whole(pots.number(fType)), matlcd = whole(pots.number(fMat));
       if (filter.potTypeNo != 0 && typeNo != filter.potTypeNo) continue;
       if (filter.matlcd != 0 && matlcd != filter.matlcd) continue;
-      std::string de = padTo(pots.get(fDe).asString(), deWidth);
-      const std::string& typeDe = typeNo ? typeNames.name(typeNo) : blankType;
-      const std::string& matName = matlcd ? matNames.name(matlcd) : blankMat;
-      const std::string& typeShown = typeDe.empty() ? blankType : typeDe;
-      const std::string& matShown = matName.empty() ? blankMat : matName;
-      std::string upDe = upper1252(de), upType = upper1252(typeShown);
-      rows.push_back({bmRowText(whole(pots.get(fQty).asNumber()), whole(pots.get(fCode).asNumber()), de,
-                                matShown, typeShown),
-                      pots.recno(), upType + upDe, upDe + upType});
+      listed.push_back({pots.recno(), whole(pots.number(fQty)), whole(pots.number(fCode)), types.slot(typeNo),
+                        mats.slot(matlcd)});
+      const std::string_view de = pots.text(fDe).substr(0, deWidth);
+      des.append(de).append(deWidth - de.size(), ' ');
     }
   }
-
-  if (rows.empty()) {
-    runtime::Array none(1, 4);
+  if (listed.empty()) {
+    runtime::Array none(1, 2);
     none.at(1, 1) = xbase::Value("None");
     none.at(1, 2) = xbase::Value(kInitNo);
-    none.at(1, 3) = xbase::Value("");
-    none.at(1, 4) = xbase::Value("");
     return none;
   }
-  const bool byType = order == BmOrder::TypeAlpha;
-  std::stable_sort(rows.begin(), rows.end(), [byType](const BmRow& a, const BmRow& b) {
-    return byType ? a.keyType < b.keyType : a.keyAlpha < b.keyAlpha;
-  });
-  runtime::Array list(static_cast<int>(rows.size()), 4);
+
+  // The order: "Type x Alpha" is by the upper-cased type name, then the
+  // upper-cased description, both at their full stored widths; "Alpha xType"
+  // the other way round; equal keys stay in record order. The sort compares
+  // each type's place among the upper-cased type names (equal names share a
+  // place) and the descriptions in one buffer, rather than a key string made
+  // for every row.
+  const std::string upDes = upper1252(des);
+  std::vector<std::string> upTypes(types.count());
+  for (uint32_t t = 0; t < types.count(); ++t) upTypes[t] = upper1252(types.padded(t));
+  std::vector<uint32_t> byName(types.count());
+  std::iota(byName.begin(), byName.end(), 0u);
+  std::sort(byName.begin(), byName.end(), [&](uint32_t a, uint32_t b) { return upTypes[a] < upTypes[b]; });
+  std::vector<uint32_t> typePlace(types.count());
+  for (size_t i = 0; i < byName.size(); ++i)
+    typePlace[byName[i]] = i > 0 && upTypes[byName[i]] == upTypes[byName[i - 1]] ? typePlace[byName[i - 1]]
+                                                                                : static_cast<uint32_t>(i);
+
+  std::vector<SortEntry> rows(listed.size());
+  for (uint32_t row = 0; row < rows.size(); ++row) rows[row] = {typePlace[listed[row].type], 0, row};
+  DescriptionSort sort{upDes, deWidth, order == BmOrder::AlphaType};
+  if (order == BmOrder::TypeAlpha) {
+    std::sort(rows.begin(), rows.end(), [](const SortEntry& a, const SortEntry& b) {
+      return a.typePlace != b.typePlace ? a.typePlace < b.typePlace : a.row < b.row;
+    });
+    forEachRun(rows.begin(), rows.end(), [](const SortEntry& e) { return e.typePlace; },
+               [&](auto first, auto last) { sort(first, last, 0); });
+  } else {
+    sort(rows.begin(), rows.end(), 0);
+  }
+
+  runtime::Array list(static_cast<int>(rows.size()), 2);
   for (size_t i = 0; i < rows.size(); ++i) {
-    int r = static_cast<int>(i) + 1;
-    list.at(r, 1) = xbase::Value(std::move(rows[i].text));
-    list.at(r, 2) = xbase::Value(rows[i].recno);
-    list.at(r, 3) = xbase::Value(std::move(rows[i].keyType));
-    list.at(r, 4) = xbase::Value(std::move(rows[i].keyAlpha));
+    const uint32_t row = rows[i].row;
+    const Listed& c = listed[row];
+    const std::string_view de = std::string_view(des).substr(row * deWidth, deWidth);
+    std::string text;
+    text.reserve(16 + deWidth + mats.padded(c.material).size() + types.padded(c.type).size());
+    appendBmRowText(text, c.qty, c.potcd, de, mats.padded(c.material), types.padded(c.type));
+    const int r = static_cast<int>(i) + 1;
+    list.at(r, 1) = xbase::Value(std::move(text));
+    list.at(r, 2) = xbase::Value(c.recno);
   }
   return list;
 }

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "containers/table_scope.h"
 #include "containers/code_names.h"
+#include "containers/field_text.h"
 
 namespace containers {
 namespace {
-
-constexpr size_t kPotdeWidth = 50;
 
 std::vector<std::pair<std::string, xbase::Value>> fieldsOf(const PotValues& v) {
   return {{"potTypeNo", xbase::Value(v.potTypeNo)}, {"potde", xbase::Value(v.potde)},
@@ -61,9 +61,10 @@ bool descriptionExists(runtime::Runtime& rt, const std::string& potde, uint32_t 
   AreaPlace place(*pots);
   DeletedSetting hidden(rt.data(), true);
   const std::string wanted = rtrim(potde);
-  if (wanted.size() > kPotdeWidth) return false;   // no stored description is that long
+  const size_t width = fieldWidth(*pots, "potde");
+  if (wanted.size() > width) return false;   // no stored description is that long
   pots->setOrder("potde");
-  if (!pots->seek(xbase::Value(padTo(wanted, kPotdeWidth)))) return false;
+  if (!pots->seek(xbase::Value(padTo(wanted, width)))) return false;
   for (; !pots->eof() && rtrim(pots->getString("potde")) == wanted; pots->skip())
     if (pots->recno() != except) return true;
   return false;

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "containers/code_names.h"
+#include "containers/field_text.h"
 #include "containers/pick_lists.h"
 #include "containers/pots_fixture.h"
 #include "support/core/strings.h"

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "containers/code_names.h"
+#include "containers/field_text.h"
 #include "containers/pot_profile.h"
 #include "containers/pots_fixture.h"
 #include "runtime/scripted_messages.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "containers/code_names.h"
+#include "containers/field_text.h"
 #include "containers/pots_fixture.h"
 
 namespace {

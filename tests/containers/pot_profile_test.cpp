@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "containers/code_names.h"
+#include "containers/field_text.h"
 #include "containers/pot_profile_lists.h"
 #include "containers/pots_fixture.h"
 

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "containers/code_names.h"
 #include "containers/pots_fixture.h"
 #include "xbase/error.h"
 

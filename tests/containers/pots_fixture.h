@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "containers/code_names.h"
+#include "containers/field_text.h"
 #include "support/qt/qt_helpers.h"
 #include "schema/tables.h"
 #include "support/core/temp_dir.h"

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "containers/code_names.h"
+#include "containers/field_text.h"
 #include "runtime/error_traps.h"
 #include "screens/browser_fixture.h"
 

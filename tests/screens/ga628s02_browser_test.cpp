@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "containers/code_names.h"
 #include "screens/ga628s01.h"
 #include "screens/ga628s02_fixture.h"
 

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include "containers/code_names.h"
 #include "screens/browser_fixture.h"
 #include "screens/ga628s01.h"
 

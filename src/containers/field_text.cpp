@@ -1,0 +1,48 @@
+// Field values as texts; see field_text.h.
+#include "containers/field_text.h"
+
+#include <cstdio>
+
+#include "schema/tables.h"
+#include "xbase/file_names.h"
+#include "xbase/text_case.h"
+
+namespace containers {
+
+xbase::Date dateOf(const xbase::Value& value) {
+  return value.type() == xbase::ValueType::Date ? value.date() : xbase::Date{};
+}
+
+std::string str10(long long n) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%10lld", n);
+  return buffer;
+}
+
+std::string padTo(std::string text, size_t width) {
+  text.resize(width, ' ');
+  return text;
+}
+
+size_t layoutWidth(const std::string& table, const std::string& field) {
+  const schema::TableDef* def = schema::findTable(table);
+  if (!def) return 0;
+  for (const xbase::FieldSpec& f : def->spec.fields)
+    if (xbase::equalsIgnoringCase(f.name, field)) return static_cast<size_t>(f.width);
+  return 0;
+}
+
+size_t fieldWidth(const xbase::WorkArea& area, const std::string& field) {
+  const int i = area.fieldIndex(field);
+  if (i < 0) return layoutWidth(area.alias(), field);
+  return static_cast<size_t>(area.fields()[static_cast<size_t>(i)].width);
+}
+
+std::string upper1252(std::string text) { return xbase::upperText(std::move(text)); }
+
+std::string rtrim(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+}  // namespace containers
