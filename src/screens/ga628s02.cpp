@@ -402,7 +402,8 @@ void GA628S02::onAdd() {
   if (!values) return;
   if (auto refusal = containers::checkProfile(rt(), containers::EditMode::Add, *values)) return refuse(*refusal);
   rt().traps().note("APPEND pots");
-  containers::addPot(rt(), *values);
+  if (containers::addPot(rt(), *values) == 0)   // the last code was taken since the checks
+    return refuse(containers::registerFull(containers::highestPotcd(rt().data().area("pots"))));
   close();
 }
 
