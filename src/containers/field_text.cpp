@@ -1,7 +1,7 @@
 // Field values as texts; see field_text.h.
 #include "containers/field_text.h"
 
-#include <cstdio>
+#include <charconv>
 
 #include "schema/tables.h"
 #include "xbase/file_names.h"
@@ -14,9 +14,11 @@ xbase::Date dateOf(const xbase::Value& value) {
 }
 
 std::string str10(long long n) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%10lld", n);
-  return buffer;
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+  const size_t len = static_cast<size_t>(end - digits);
+  std::string text(len < 10 ? 10 - len : 0, ' ');
+  return text.append(digits, len);
 }
 
 std::string padTo(std::string text, size_t width) {

@@ -1,7 +1,9 @@
 // The container history list HST; see history.h.
 #include "containers/history.h"
 
-#include <algorithm>
+#include <cmath>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "containers/table_scope.h"
@@ -18,22 +20,11 @@ struct HstRow {
   std::string key;
 };
 
-// SET RELATION TO on `specimen` however the walk ends.
-class RelationOff {
- public:
-  explicit RelationOff(xbase::WorkArea& area) : area_(area) {}
-  ~RelationOff() {
-    try {
-      area_.clearRelations();
-    } catch (...) {
-    }
-  }
-  RelationOff(const RelationOff&) = delete;
-  RelationOff& operator=(const RelationOff&) = delete;
-
- private:
-  xbase::WorkArea& area_;
-};
+// `text` without its trailing blanks.
+std::string_view trimmed(std::string_view text) {
+  const size_t end = text.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+}
 
 }  // namespace
 
@@ -62,52 +53,63 @@ runtime::Array fillHistory(runtime::Runtime& rt) {
   events.setOrder("potcd");
   specimen.setOrder("PNOxSNO");
   plants.setOrder("plantno");
-  specimen.setRelation("plantno", plants);
-  RelationOff relationOff(specimen);
+  specimen.clearRelations();
   if (pots.eof()) return noHistory();   // no container to show
   const long long potcd = pots.get("potcd").asInt();
 
   const int fPotcd = events.fieldIndex("potcd"), fPlant = events.fieldIndex("plantno");
   const int fSpecimen = events.fieldIndex("specimenno"), fEventdt = events.fieldIndex("eventdt");
   const int fOutdate = events.fieldIndex("outdate");
+  const int fSpecimende = specimen.fieldIndex("specimende"), fGardref = specimen.fieldIndex("gardref");
   const std::string separator(60, '-');
 
+  // The specimen's plant is the event's plant (the specimen is found by both
+  // numbers), so one display name serves every event of a plant: each plant
+  // is looked up in `plants` and named by getPlname once per build.
+  std::unordered_map<long long, std::string> plantNames;
+  auto plantName = [&](long long plantno) -> const std::string& {
+    auto [it, added] = plantNames.try_emplace(plantno);
+    if (added) {
+      if (!plants.seek(xbase::Value(plantno))) {
+        it->second = kNoPlant;
+      } else {
+        data.select("plants");
+        it->second = ga004p01::getPlname(rt, false, false, false, false, false, false, false);
+      }
+    }
+    return it->second;
+  };
+
+  // The rows come out in the order of their keys (the event counter leads
+  // the key and the line number ends it), so they need no sort.
   std::vector<HstRow> rows;
   long long counter = 0;
   if (events.seek(xbase::Value(potcd))) {
-    for (; !events.eof() && events.get(fPotcd).asInt() == potcd; events.skip()) {
+    for (; !events.eof() && std::llround(events.number(fPotcd)) == potcd; events.skip()) {
       // The event's own values, kept apart from the plant-field variables getPlname writes.
       const uint32_t recno = events.recno();
-      const long long plantno = events.get(fPlant).asInt();
-      const long long specimenno = events.get(fSpecimen).asInt();
+      const long long plantno = std::llround(events.number(fPlant));
+      const long long specimenno = std::llround(events.number(fSpecimen));
       const xbase::Date eventdt = dateOf(events.get(fEventdt));
       const xbase::Date outdate = dateOf(events.get(fOutdate));
       const std::string keyHead = str10(++counter) + eventdt.dtos();
+      auto key = [&keyHead](char line) { return std::string(keyHead).append(1, line); };
 
-      std::string specimende, gardref, plantName;
-      if (specimen.seek(xbase::Value(str10(plantno) + str10(specimenno)))) {
-        specimende = specimen.getString("specimende");
-        gardref = specimen.getString("gardref");
-        if (plants.eof()) {
-          plantName = kNoPlant;
-        } else {
-          data.select("plants");
-          plantName = ga004p01::getPlname(rt, false, false, false, false, false, false, false);
-        }
+      rows.push_back({historyDateLine(eventdt, outdate, format), recno, key('1')});
+      if (specimen.seek(xbase::Value(str10(plantno).append(str10(specimenno))))) {
+        const std::string_view specimende = trimmed(specimen.text(fSpecimende));
+        const std::string_view gardref = specimen.text(fGardref);
+        rows.push_back({plantName(plantno), recno, key('2')});
+        if (!specimende.empty() || !trimmed(gardref).empty())
+          rows.push_back({std::string("  ").append(specimende).append(" : ").append(gardref), recno, key('3')});
       } else {
-        plantName = kNoSpecimen;
+        rows.push_back({kNoSpecimen, recno, key('2')});
       }
-
-      rows.push_back({historyDateLine(eventdt, outdate, format), recno, keyHead + "1"});
-      rows.push_back({plantName, recno, keyHead + "2"});
-      if (!rtrim(specimende).empty() || !rtrim(gardref).empty())
-        rows.push_back({"  " + rtrim(specimende) + " : " + gardref, recno, keyHead + "3"});
-      rows.push_back({separator, recno, keyHead + "4"});
+      rows.push_back({separator, recno, key('4')});
     }
   }
   if (rows.empty()) return noHistory();
 
-  std::stable_sort(rows.begin(), rows.end(), [](const HstRow& a, const HstRow& b) { return a.key < b.key; });
   runtime::Array hst(static_cast<int>(rows.size()), 3);
   for (size_t i = 0; i < rows.size(); ++i) {
     const int r = static_cast<int>(i) + 1;

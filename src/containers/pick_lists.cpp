@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "containers/table_scope.h"
+#include "xbase/table_file.h"
 #include "containers/code_names.h"
 #include "containers/field_text.h"
 
@@ -201,25 +202,28 @@ runtime::Array fillBm(runtime::Runtime& rt, const BmFilter& filter, BmOrder orde
   NameSlots mats(data.area("material"), "MATLcd", "material");
   const size_t deWidth = fieldWidth(pots, "potde");
 
-  // One pass in record order: the numbers of every listed container, and its
-  // description at the stored width in one buffer (`des`, deWidth a row).
+  // One pass over the file in record order (records read in large chunks,
+  // the deleted ones passed over): the numbers of every listed container, and
+  // its description at the stored width in one buffer (`des`, deWidth a row).
   std::vector<Listed> listed;
   std::string des;
   {
-    AreaPlace place(pots);
-    pots.setOrder("");
-    const int fType = pots.fieldIndex("potTypeNo"), fMat = pots.fieldIndex("matlcd");
-    const int fQty = pots.fieldIndex("qty"), fCode = pots.fieldIndex("potcd"), fDe = pots.fieldIndex("potde");
-    listed.reserve(pots.reccount());
-    for (pots.goTop(); !pots.eof(); pots.skip()) {
-      const long long typeNo = whole(pots.number(fType)), matlcd = whole(pots.number(fMat));
-      if (filter.potTypeNo != 0 && typeNo != filter.potTypeNo) continue;
-      if (filter.matlcd != 0 && matlcd != filter.matlcd) continue;
-      listed.push_back({pots.recno(), whole(pots.number(fQty)), whole(pots.number(fCode)), types.slot(typeNo),
-                        mats.slot(matlcd)});
-      const std::string_view de = pots.text(fDe).substr(0, deWidth);
+    xbase::TableFile& file = pots.file();
+    const int fType = file.fieldIndex("potTypeNo"), fMat = file.fieldIndex("matlcd");
+    const int fQty = file.fieldIndex("qty"), fCode = file.fieldIndex("potcd"), fDe = file.fieldIndex("potde");
+    listed.reserve(file.recordCount());
+    des.reserve(file.recordCount() * deWidth);
+    file.forEachRecord([&](uint32_t recno, const std::string& record) {
+      if (xbase::TableFile::isDeleted(record)) return true;
+      const long long typeNo = whole(file.numberOf(record, fType)), matlcd = whole(file.numberOf(record, fMat));
+      if (filter.potTypeNo != 0 && typeNo != filter.potTypeNo) return true;
+      if (filter.matlcd != 0 && matlcd != filter.matlcd) return true;
+      listed.push_back({recno, whole(file.numberOf(record, fQty)), whole(file.numberOf(record, fCode)),
+                        types.slot(typeNo), mats.slot(matlcd)});
+      const std::string_view de = file.textOf(record, fDe).substr(0, deWidth);
       des.append(de).append(deWidth - de.size(), ' ');
-    }
+      return true;
+    });
   }
   if (listed.empty()) {
     runtime::Array none(1, 2);
