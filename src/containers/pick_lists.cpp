@@ -23,25 +23,42 @@ long long whole(double n) { return static_cast<long long>(std::llround(n)); }
 
 runtime::Array fillTypes(runtime::Runtime& rt) {
   DeletedSetting hidden(rt.data(), true);
-  xbase::WorkArea& types = rt.data().area("potTypes");
-  AreaPlace place(types);
-  struct TypeRow { std::string de, key; long long no; uint32_t recno; };
+  xbase::TableFile& file = rt.data().area("potTypes").file();
+  const int fDe = file.fieldIndex("potTypeDe"), fNo = file.fieldIndex("potTypeNo");
+  // Read in record order and sorted here by the upper-cased description:
+  // the order the `potTypeDe` tag gives, equal names in record order,
+  // without a seek through the tag for every type.
+  struct TypeRow {
+    std::string de;
+    long long no;
+    uint32_t recno;
+  };
   std::vector<TypeRow> rows;
-  types.setOrder("potTypeDe");
-  for (types.goTop(); !types.eof(); types.skip()) {
-    std::string de = types.getString("potTypeDe");
-    rows.push_back({de, upper1252(de), whole(types.getNumber("potTypeNo")), types.recno()});
-  }
-  std::stable_sort(rows.begin(), rows.end(), [](const TypeRow& a, const TypeRow& b) { return a.key < b.key; });
+  std::string keys;   // the upper-cased descriptions, `width` a row
+  const size_t width = fieldWidth(rt.data().area("potTypes"), "potTypeDe");
+  file.forEachRecord([&](uint32_t recno, const std::string& record) {
+    if (xbase::TableFile::isDeleted(record)) return true;
+    const std::string_view de = file.textOf(record, fDe).substr(0, width);
+    rows.push_back({std::string(de), whole(file.numberOf(record, fNo)), recno});
+    keys.append(de).append(width - de.size(), ' ');
+    return true;
+  });
+  keys = upper1252(std::move(keys));
+  const auto key = [&](size_t row) { return std::string_view(keys).substr(row * width, width); };
+  std::vector<uint32_t> order(rows.size());
+  std::iota(order.begin(), order.end(), 0u);
+  std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return key(a) < key(b); });
+
   runtime::Array list(static_cast<int>(rows.size()) + 1, 3);
   list.at(1, 1) = xbase::Value("All");
   list.at(1, 2) = xbase::Value(0);
   list.at(1, 3) = xbase::Value(0);
-  for (size_t i = 0; i < rows.size(); ++i) {
-    int r = static_cast<int>(i) + 2;
-    list.at(r, 1) = xbase::Value(rows[i].de);
-    list.at(r, 2) = xbase::Value(rows[i].no);
-    list.at(r, 3) = xbase::Value(rows[i].recno);
+  for (size_t i = 0; i < order.size(); ++i) {
+    TypeRow& row = rows[order[i]];
+    const int r = static_cast<int>(i) + 2;
+    list.at(r, 1) = xbase::Value(std::move(row.de));
+    list.at(r, 2) = xbase::Value(row.no);
+    list.at(r, 3) = xbase::Value(row.recno);
   }
   return list;
 }
