@@ -26,6 +26,14 @@ std::string_view trimmed(std::string_view text) {
   return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
 }
 
+// The specimen line: two blanks, the trimmed description, " : " and the
+// garden reference as stored.
+std::string specimenLine(std::string_view specimende, std::string_view gardref) {
+  std::string line;
+  line.reserve(5 + specimende.size() + gardref.size());
+  return line.append("  ").append(specimende).append(" : ").append(gardref);
+}
+
 }  // namespace
 
 runtime::Array noHistory() {
@@ -37,8 +45,11 @@ runtime::Array noHistory() {
 }
 
 std::string historyDateLine(xbase::Date eventdt, xbase::Date outdate, xbase::DateFormat format) {
-  return "From " + xbase::formatDate(eventdt, format) + " to " +
-         (outdate.empty() ? std::string("NOW") : xbase::formatDate(outdate, format));
+  const std::string from = xbase::formatDate(eventdt, format);
+  const std::string to = outdate.empty() ? std::string("NOW") : xbase::formatDate(outdate, format);
+  std::string line;
+  line.reserve(9 + from.size() + to.size());
+  return line.append("From ").append(from).append(" to ").append(to);
 }
 
 runtime::Array fillHistory(runtime::Runtime& rt) {
@@ -92,8 +103,12 @@ runtime::Array fillHistory(runtime::Runtime& rt) {
       const long long specimenno = std::llround(events.number(fSpecimen));
       const xbase::Date eventdt = dateOf(events.get(fEventdt));
       const xbase::Date outdate = dateOf(events.get(fOutdate));
-      const std::string keyHead = str10(++counter) + eventdt.dtos();
-      auto key = [&keyHead](char line) { return std::string(keyHead).append(1, line); };
+      const std::string keyHead = str10(++counter).append(eventdt.dtos());
+      auto key = [&keyHead](char line) {
+        std::string k;
+        k.reserve(keyHead.size() + 1);
+        return k.append(keyHead).append(1, line);
+      };
 
       rows.push_back({historyDateLine(eventdt, outdate, format), recno, key('1')});
       if (specimen.seek(xbase::Value(str10(plantno).append(str10(specimenno))))) {
@@ -101,7 +116,7 @@ runtime::Array fillHistory(runtime::Runtime& rt) {
         const std::string_view gardref = specimen.text(fGardref);
         rows.push_back({plantName(plantno), recno, key('2')});
         if (!specimende.empty() || !trimmed(gardref).empty())
-          rows.push_back({std::string("  ").append(specimende).append(" : ").append(gardref), recno, key('3')});
+          rows.push_back({specimenLine(specimende, gardref), recno, key('3')});
       } else {
         rows.push_back({kNoSpecimen, recno, key('2')});
       }
