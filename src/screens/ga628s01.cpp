@@ -67,6 +67,15 @@ QListView* pickListView(QWidget* parent, const char* name, PickListModel* model,
   return view;
 }
 
+// A drop-down list over a picking list, as the lists above: no row is
+// measured to size the box (it is as wide as its minimum contents length),
+// and its pop-up list has uniform row heights.
+void usePickList(QComboBox* box, PickListModel* model) {
+  box->setModel(model);
+  box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  if (auto* popup = qobject_cast<QListView*>(box->view())) popup->setUniformItemSizes(true);
+}
+
 }  // namespace
 
 GA628S01::GA628S01(runtime::Runtime& rt, QWidget* parent)
@@ -148,6 +157,10 @@ void GA628S01::buildControls() {
   lists->addWidget(hstLabel, 0, 1);
   hstModel_ = new PickListModel(this);
   hstList_ = pickListView(this, "HSTx", hstModel_, hstLabel);   // a click in it does nothing
+  typesModel_ = new PickListModel(this);
+  usePickList(typeList_, typesModel_);
+  matsModel_ = new PickListModel(this);
+  usePickList(matList_, matsModel_);
   hstList_->setMinimumWidth(hstList_->fontMetrics().horizontalAdvance(QString(60, '-')) + 40);
   lists->addWidget(hstList_, 1, 1);
   lists->setColumnStretch(0, 3);
@@ -324,19 +337,19 @@ void GA628S01::unload() {
 }
 
 void GA628S01::fillTypes() {
-  potTypes_ = containers::fillTypes(rt());
   const int keep = typeList_->currentIndex();
   QSignalBlocker block(typeList_);
-  typeList_->clear();
-  for (int row = 1; row <= potTypes_.rows(); ++row) typeList_->addItem(runtime::toQt(potTypes_.at(row, 1).asString()));
+  typesModel_->setList(nullptr);
+  potTypes_ = containers::fillTypes(rt());
+  typesModel_->setList(&potTypes_);
   typeList_->setCurrentIndex(keep >= 0 && keep < typeList_->count() ? keep : 0);
 }
 
 void GA628S01::fillMats() {
-  mats_ = containers::fillMats(rt());
   QSignalBlocker block(matList_);
-  matList_->clear();
-  for (int row = 1; row <= mats_.rows(); ++row) matList_->addItem(runtime::toQt(mats_.at(row, 1).asString()));
+  matsModel_->setList(nullptr);
+  mats_ = containers::fillMats(rt());
+  matsModel_->setList(&mats_);
 }
 
 long long GA628S01::chosenType() const {

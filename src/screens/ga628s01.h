@@ -99,6 +99,8 @@ class GA628S01 : public ScreenFrame {
   QListView* hstList_ = nullptr;
   PickListModel* bmModel_ = nullptr;
   PickListModel* hstModel_ = nullptr;
+  PickListModel* typesModel_ = nullptr;   // pottypesx over POTTYPES
+  PickListModel* matsModel_ = nullptr;    // MATSx over MATS
   int shownRow_ = 0;
   bool quietSelection_ = false;     // set while the screen itself moves the selection
   QComboBox* typeList_ = nullptr;
