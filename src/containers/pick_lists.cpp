@@ -2,6 +2,7 @@
 #include "containers/pick_lists.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <numeric>
@@ -141,19 +142,42 @@ class NameSlots {
   std::vector<std::string> padded_;
 };
 
-// One container that passed the filter: its record, its numbers and the
-// slots of its type and material names.
-struct Listed {
-  uint32_t recno;
-  long long qty, potcd;
-  uint32_t type, material;
-};
+// Where a row text holds the description: after STR(qty,4), " x C#" and
+// the code in five places and a blank.
+constexpr size_t kDescriptionAt = 15;
 
-// A container's place while the list is sorted: its type's place among the
-// type names, eight characters of its description as one number, its row.
+// Upper case of each Windows-1252 character, as UPPER() gives it.
+const std::array<unsigned char, 256>& upperTable() {
+  static const std::array<unsigned char, 256> table = [] {
+    std::string all(256, '\0');
+    for (size_t c = 0; c < all.size(); ++c) all[c] = static_cast<char>(c);
+    all = upper1252(std::move(all));
+    std::array<unsigned char, 256> t{};
+    for (size_t c = 0; c < t.size(); ++c) t[c] = static_cast<unsigned char>(all[c]);
+    return t;
+  }();
+  return table;
+}
+
+// Eight characters of `text` from `from` on, upper-cased, as one big-endian
+// number (so that numbers order as the texts do); 0 past the end.
+uint64_t upperChunk(std::string_view text, size_t from) {
+  const auto& upper = upperTable();
+  uint64_t n = 0;
+  for (size_t i = from; i < from + 8; ++i)
+    n = n << 8 | (i < text.size() ? upper[static_cast<unsigned char>(text[i])] : 0u);
+  return n;
+}
+
+// A container's place while the list is sorted: the first chunks of its
+// upper-cased description (taken while the record is read), a further chunk
+// when those tie, its type's place among the type names, and its row (its
+// place in record order among the listed containers).
 struct SortEntry {
+  static constexpr size_t kKept = 3;   // chunks taken while reading: 24 characters
+  uint64_t kept[kKept];
+  uint64_t further;
   uint32_t typePlace;
-  uint64_t chunk;
   uint32_t row;
 };
 
@@ -167,37 +191,31 @@ void forEachRun(It first, It last, Key key, Sorted sorted) {
   }
 }
 
-// Sorts entries by their upper-cased descriptions (fixed width, one after
-// the other in `texts`) eight characters at a time, each time comparing
-// them as one number and going on to the next eight only within a run that
-// ties, so that descriptions sharing a long beginning cost no more than
-// others. Entries with equal descriptions follow by type place when
-// `typeBreaksTies`, then in record order.
+// Sorts entries by the upper-cased descriptions of their row texts, eight
+// characters at a time: each time it compares them as one number and goes
+// on to the next eight only within a run that ties, so that descriptions
+// sharing a long beginning cost no more than others. Entries with equal
+// descriptions follow by type place when `typeBreaksTies`, then in record order.
 struct DescriptionSort {
-  std::string_view texts;
+  const std::vector<std::string>& texts;
   size_t width;
   bool typeBreaksTies;
 
-  std::string_view description(uint32_t row) const { return texts.substr(row * width, width); }
-  uint64_t chunk(uint32_t row, size_t from) const {
-    uint64_t n = 0;
-    const std::string_view text = description(row);
-    for (size_t i = from; i < from + 8; ++i) n = n << 8 | (i < width ? static_cast<unsigned char>(text[i]) : 0u);
-    return n;
-  }
   template <class It>
-  void operator()(It first, It last, size_t from) const {
-    if (from >= width) {
+  void operator()(It first, It last, size_t chunk) const {
+    if (chunk * 8 >= width) {
       std::sort(first, last, [this](const SortEntry& a, const SortEntry& b) {
         if (typeBreaksTies && a.typePlace != b.typePlace) return a.typePlace < b.typePlace;
         return a.row < b.row;
       });
       return;
     }
-    for (It e = first; e != last; ++e) e->chunk = chunk(e->row, from);
-    std::sort(first, last, [](const SortEntry& a, const SortEntry& b) { return a.chunk < b.chunk; });
-    forEachRun(first, last, [](const SortEntry& e) { return e.chunk; },
-               [&](It runFirst, It runLast) { (*this)(runFirst, runLast, from + 8); });
+    auto key = [chunk](const SortEntry& e) { return chunk < SortEntry::kKept ? e.kept[chunk] : e.further; };
+    if (chunk >= SortEntry::kKept)
+      for (It e = first; e != last; ++e)
+        e->further = upperChunk(std::string_view(texts[e->row]).substr(kDescriptionAt, width), chunk * 8);
+    std::sort(first, last, [&](const SortEntry& a, const SortEntry& b) { return key(a) < key(b); });
+    forEachRun(first, last, key, [&](It runFirst, It runLast) { (*this)(runFirst, runLast, chunk + 1); });
   }
 };
 
@@ -220,29 +238,38 @@ runtime::Array fillBm(runtime::Runtime& rt, const BmFilter& filter, BmOrder orde
   const size_t deWidth = fieldWidth(pots, "potde");
 
   // One pass over the file in record order (records read in large chunks,
-  // the deleted ones passed over): the numbers of every listed container, and
-  // its description at the stored width in one buffer (`des`, deWidth a row).
-  std::vector<Listed> listed;
-  std::string des;
+  // the deleted ones passed over): the row text and record number of every
+  // listed container, and its type's name slot for the sort.
+  std::vector<std::string> texts;
+  std::vector<uint32_t> recnos;
+  std::vector<SortEntry> rows;
   {
     xbase::TableFile& file = pots.file();
     const int fType = file.fieldIndex("potTypeNo"), fMat = file.fieldIndex("matlcd");
     const int fQty = file.fieldIndex("qty"), fCode = file.fieldIndex("potcd"), fDe = file.fieldIndex("potde");
-    listed.reserve(file.recordCount());
-    des.reserve(file.recordCount() * deWidth);
+    std::string padded;
     file.forEachRecord([&](uint32_t recno, const std::string& record) {
       if (xbase::TableFile::isDeleted(record)) return true;
       const long long typeNo = whole(file.numberOf(record, fType)), matlcd = whole(file.numberOf(record, fMat));
       if (filter.potTypeNo != 0 && typeNo != filter.potTypeNo) return true;
       if (filter.matlcd != 0 && matlcd != filter.matlcd) return true;
-      listed.push_back({recno, whole(file.numberOf(record, fQty)), whole(file.numberOf(record, fCode)),
-                        types.slot(typeNo), mats.slot(matlcd)});
-      const std::string_view de = file.textOf(record, fDe).substr(0, deWidth);
-      des.append(de).append(deWidth - de.size(), ' ');
+      std::string_view de = file.textOf(record, fDe);
+      if (de.size() != deWidth) de = padded = padTo(std::string(de), deWidth);
+      const uint32_t type = types.slot(typeNo);
+      const std::string& material = mats.padded(mats.slot(matlcd));
+      std::string text;
+      text.reserve(kDescriptionAt + deWidth + 2 + material.size() + types.padded(type).size());
+      appendBmRowText(text, whole(file.numberOf(record, fQty)), whole(file.numberOf(record, fCode)), de, material,
+                      types.padded(type));
+      SortEntry entry{{}, 0, type, static_cast<uint32_t>(texts.size())};
+      for (size_t k = 0; k < SortEntry::kKept; ++k) entry.kept[k] = k * 8 < deWidth ? upperChunk(de, k * 8) : 0;
+      rows.push_back(entry);
+      texts.push_back(std::move(text));
+      recnos.push_back(recno);
       return true;
     });
   }
-  if (listed.empty()) {
+  if (rows.empty()) {
     runtime::Array none(1, 2);
     none.at(1, 1) = xbase::Value("None");
     none.at(1, 2) = xbase::Value(kInitNo);
@@ -253,9 +280,8 @@ runtime::Array fillBm(runtime::Runtime& rt, const BmFilter& filter, BmOrder orde
   // upper-cased description, both at their full stored widths; "Alpha xType"
   // the other way round; equal keys stay in record order. The sort compares
   // each type's place among the upper-cased type names (equal names share a
-  // place) and the descriptions in one buffer, rather than a key string made
-  // for every row.
-  const std::string upDes = upper1252(des);
+  // place) and the descriptions in the row texts, rather than a key string
+  // made for every row.
   std::vector<std::string> upTypes(types.count());
   for (uint32_t t = 0; t < types.count(); ++t) upTypes[t] = upper1252(types.padded(t));
   std::vector<uint32_t> byName(types.count());
@@ -265,10 +291,9 @@ runtime::Array fillBm(runtime::Runtime& rt, const BmFilter& filter, BmOrder orde
   for (size_t i = 0; i < byName.size(); ++i)
     typePlace[byName[i]] = i > 0 && upTypes[byName[i]] == upTypes[byName[i - 1]] ? typePlace[byName[i - 1]]
                                                                                 : static_cast<uint32_t>(i);
+  for (SortEntry& e : rows) e.typePlace = typePlace[e.typePlace];   // from the name's slot to its place
 
-  std::vector<SortEntry> rows(listed.size());
-  for (uint32_t row = 0; row < rows.size(); ++row) rows[row] = {typePlace[listed[row].type], 0, row};
-  DescriptionSort sort{upDes, deWidth, order == BmOrder::AlphaType};
+  DescriptionSort sort{texts, deWidth, order == BmOrder::AlphaType};
   if (order == BmOrder::TypeAlpha) {
     std::sort(rows.begin(), rows.end(), [](const SortEntry& a, const SortEntry& b) {
       return a.typePlace != b.typePlace ? a.typePlace < b.typePlace : a.row < b.row;
@@ -281,15 +306,9 @@ runtime::Array fillBm(runtime::Runtime& rt, const BmFilter& filter, BmOrder orde
 
   runtime::Array list(static_cast<int>(rows.size()), 2);
   for (size_t i = 0; i < rows.size(); ++i) {
-    const uint32_t row = rows[i].row;
-    const Listed& c = listed[row];
-    const std::string_view de = std::string_view(des).substr(row * deWidth, deWidth);
-    std::string text;
-    text.reserve(16 + deWidth + mats.padded(c.material).size() + types.padded(c.type).size());
-    appendBmRowText(text, c.qty, c.potcd, de, mats.padded(c.material), types.padded(c.type));
     const int r = static_cast<int>(i) + 1;
-    list.at(r, 1) = xbase::Value(std::move(text));
-    list.at(r, 2) = xbase::Value(c.recno);
+    list.at(r, 1) = xbase::Value(std::move(texts[rows[i].row]));
+    list.at(r, 2) = xbase::Value(recnos[rows[i].row]);
   }
   return list;
 }
