@@ -2,8 +2,9 @@
 // zoppavarno runs on the demo database (the baseline) and on a copy of it
 // grown to 100,000 containers ($BENCH_RECORDS), each time as a process of its
 // own under QT_QPA_PLATFORM=offscreen with ZOPPAVARNO_QUIT_WHEN_SHOWN set, so
-// that it quits once the browser has been painted. Prints the ratio of the
-// two; the list views draw only the rows shown, so it should stay small.
+// that it ends once the browser has been painted. The two runs alternate,
+// and the counters give the mean of each (demo_ms, large_ms) and their
+// ratio; the list views draw only the rows shown, so it should stay small.
 //
 // The demo database is made by the program's own first start; the large one
 // adds containers of the demo's types and materials to a copy of it. The
@@ -71,25 +72,25 @@ const Folders& folders() {
   return f;
 }
 
-void BM_StartDemo(benchmark::State& state) {
-  const std::string command = startCommand(folders(), folders().demo);
-  for (auto _ : state) benchratios::runCommand(state, command);
+// Each iteration starts the program on the demo database and then on the
+// large one, so that both see the same load on the machine.
+void BM_Startup(benchmark::State& state) {
+  const std::string demo = startCommand(folders(), folders().demo);
+  const std::string large = startCommand(folders(), folders().large);
+  auto run = [&state](const std::string& command) {
+    const int status = std::system(command.c_str());
+    if (status != 0) state.SkipWithError(("failed: " + command).c_str());
+    return status;
+  };
+  benchratios::measurePair(state, [&] { return run(demo); }, [&] { return run(large); }, "large_ms", "demo_ms");
 }
-BENCHMARK(BM_StartDemo)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-
-void BM_StartLarge(benchmark::State& state) {
-  const std::string command = startCommand(folders(), folders().large);
-  for (auto _ : state) benchratios::runCommand(state, command);
-}
-BENCHMARK(BM_StartLarge)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_Startup)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   folders();
-  benchratios::Reporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.printRatios({"BM_StartLarge"}, {"BM_StartDemo"});
+  benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
 }

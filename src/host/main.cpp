@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QWidget>
 #include <cstdio>
+#include <cstdlib>
 
 #include "host/host.h"
 #include "runtime/qt_message_service.h"
@@ -13,15 +14,16 @@
 
 namespace {
 
-// With ZOPPAVARNO_QUIT_WHEN_SHOWN set, the program quits once the browser
-// window has been painted for the first time: the start-up benchmark times
-// whole runs from start to the window shown.
+// With ZOPPAVARNO_QUIT_WHEN_SHOWN set, the program ends once the browser
+// window has been painted for the first time, at once and without tearing
+// anything down: the start-up benchmark times whole runs from start to the
+// window shown. Nothing is written during start-up that would need it.
 class QuitWhenShown : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Paint && watched->objectName() == "GA628S01" && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->isWindow())
-      QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(qApp, [] { std::_Exit(0); }, Qt::QueuedConnection);
     return false;
   }
 };
