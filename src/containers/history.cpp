@@ -2,6 +2,7 @@
 #include "containers/history.h"
 
 #include <cmath>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "containers/field_text.h"
 #include "containers/pick_lists.h"
 #include "ga004p01/plnames.h"
+#include "xbase/table_file.h"
 
 namespace containers {
 namespace {
@@ -33,6 +35,63 @@ std::string specimenLine(std::string_view specimende, std::string_view gardref) 
   line.reserve(5 + specimende.size() + gardref.size());
   return line.append("  ").append(specimende).append(" : ").append(gardref);
 }
+
+// Finds a specimen (not deleted) by plant and specimen number, as a seek in
+// the order PNOxSNO finds it: by seek while few have been asked for; once
+// they are many for the size of the table (a container with a long history),
+// from a map made by one read of the whole table in record order, which
+// costs about as much as a few dozen seeks. Either way the first record of
+// a number pair in index order is the one found: the lowest record number.
+class SpecimenFinder {
+ public:
+  struct Found {
+    std::string specimende;   // trimmed
+    std::string gardref;      // as stored
+  };
+
+  explicit SpecimenFinder(xbase::WorkArea& specimen)
+      : specimen_(specimen),
+        fPlant_(specimen.fieldIndex("plantno")),
+        fSpecimen_(specimen.fieldIndex("specimenno")),
+        fSpecimende_(specimen.fieldIndex("specimende")),
+        fGardref_(specimen.fieldIndex("gardref")) {}
+
+  std::optional<Found> find(long long plantno, long long specimenno) {
+    if (!mapped_ && ++asked_ * kSeeksPerRead >= specimen_.reccount()) readAll();
+    if (mapped_) {
+      auto it = found_.find(pairKey(plantno, specimenno));
+      if (it == found_.end()) return std::nullopt;
+      return it->second;
+    }
+    if (!specimen_.seek(xbase::Value(str10(plantno).append(str10(specimenno))))) return std::nullopt;
+    return Found{std::string(trimmed(specimen_.text(fSpecimende_))), std::string(specimen_.text(fGardref_))};
+  }
+
+ private:
+  static constexpr uint32_t kSeeksPerRead = 64;   // a whole read costs about as much as this many seeks per record asked
+
+  static uint64_t pairKey(long long plantno, long long specimenno) {
+    return static_cast<uint64_t>(plantno) << 32 | static_cast<uint32_t>(specimenno);
+  }
+  void readAll() {
+    xbase::TableFile& file = specimen_.file();
+    file.forEachRecord([&](uint32_t, const std::string& record) {
+      if (xbase::TableFile::isDeleted(record)) return true;
+      const uint64_t key = pairKey(std::llround(file.numberOf(record, fPlant_)),
+                                   std::llround(file.numberOf(record, fSpecimen_)));
+      found_.try_emplace(key, Found{std::string(trimmed(file.textOf(record, fSpecimende_))),
+                                    std::string(file.textOf(record, fGardref_))});
+      return true;
+    });
+    mapped_ = true;
+  }
+
+  xbase::WorkArea& specimen_;
+  const int fPlant_, fSpecimen_, fSpecimende_, fGardref_;
+  uint32_t asked_ = 0;
+  bool mapped_ = false;
+  std::unordered_map<uint64_t, Found> found_;
+};
 
 }  // namespace
 
@@ -71,7 +130,6 @@ runtime::Array fillHistory(runtime::Runtime& rt) {
   const int fPotcd = events.fieldIndex("potcd"), fPlant = events.fieldIndex("plantno");
   const int fSpecimen = events.fieldIndex("specimenno"), fEventdt = events.fieldIndex("eventdt");
   const int fOutdate = events.fieldIndex("outdate");
-  const int fSpecimende = specimen.fieldIndex("specimende"), fGardref = specimen.fieldIndex("gardref");
   const std::string separator(60, '-');
 
   // The specimen's plant is the event's plant (the specimen is found by both
@@ -93,6 +151,7 @@ runtime::Array fillHistory(runtime::Runtime& rt) {
 
   // The rows come out in the order of their keys (the event counter leads
   // the key and the line number ends it), so they need no sort.
+  SpecimenFinder specimens(specimen);
   std::vector<HstRow> rows;
   long long counter = 0;
   if (events.seek(xbase::Value(potcd))) {
@@ -111,12 +170,10 @@ runtime::Array fillHistory(runtime::Runtime& rt) {
       };
 
       rows.push_back({historyDateLine(eventdt, outdate, format), recno, key('1')});
-      if (specimen.seek(xbase::Value(str10(plantno).append(str10(specimenno))))) {
-        const std::string_view specimende = trimmed(specimen.text(fSpecimende));
-        const std::string_view gardref = specimen.text(fGardref);
+      if (const auto found = specimens.find(plantno, specimenno)) {
         rows.push_back({plantName(plantno), recno, key('2')});
-        if (!specimende.empty() || !trimmed(gardref).empty())
-          rows.push_back({specimenLine(specimende, gardref), recno, key('3')});
+        if (!found->specimende.empty() || !trimmed(found->gardref).empty())
+          rows.push_back({specimenLine(found->specimende, found->gardref), recno, key('3')});
       } else {
         rows.push_back({kNoSpecimen, recno, key('2')});
       }
