@@ -68,7 +68,9 @@ class SpecimenFinder {
   }
 
  private:
-  static constexpr uint32_t kSeeksPerRead = 64;   // a whole read costs about as much as this many seeks per record asked
+  // The table is read whole once one specimen has been asked for every this
+  // many of its records: reading a record in bulk costs about that share of a seek.
+  static constexpr uint32_t kSeeksPerRead = 64;
 
   static uint64_t pairKey(long long plantno, long long specimenno) {
     return static_cast<uint64_t>(plantno) << 32 | static_cast<uint32_t>(specimenno);
