@@ -248,6 +248,9 @@ runtime::Array fillBm(runtime::Runtime& rt, const BmFilter& filter, BmOrder orde
     const int fType = file.fieldIndex("potTypeNo"), fMat = file.fieldIndex("matlcd");
     const int fQty = file.fieldIndex("qty"), fCode = file.fieldIndex("potcd"), fDe = file.fieldIndex("potde");
     std::string padded;
+    texts.reserve(file.recordCount());
+    recnos.reserve(file.recordCount());
+    rows.reserve(file.recordCount());
     file.forEachRecord([&](uint32_t recno, const std::string& record) {
       if (xbase::TableFile::isDeleted(record)) return true;
       const long long typeNo = whole(file.numberOf(record, fType)), matlcd = whole(file.numberOf(record, fMat));
