@@ -157,10 +157,6 @@ void GA628S01::buildControls() {
   lists->addWidget(hstLabel, 0, 1);
   hstModel_ = new PickListModel(this);
   hstList_ = pickListView(this, "HSTx", hstModel_, hstLabel);   // a click in it does nothing
-  typesModel_ = new PickListModel(this);
-  usePickList(typeList_, typesModel_);
-  matsModel_ = new PickListModel(this);
-  usePickList(matList_, matsModel_);
   hstList_->setMinimumWidth(hstList_->fontMetrics().horizontalAdvance(QString(60, '-')) + 40);
   lists->addWidget(hstList_, 1, 1);
   lists->setColumnStretch(0, 3);
@@ -188,6 +184,12 @@ void GA628S01::buildControls() {
   foot->addWidget(print);
   foot->addWidget(close);
   top->addLayout(foot);
+
+  // The type and material filters show POTTYPES and MATS through the same model.
+  typesModel_ = new PickListModel(this);
+  usePickList(typeList_, typesModel_);
+  matsModel_ = new PickListModel(this);
+  usePickList(matList_, matsModel_);
 
   // A row becomes the current one by a click or by the keyboard (arrows, Home,
   // End, Page keys): either way it is selected and shown. A click on the row
