@@ -52,10 +52,11 @@ class Reporter : public benchmark::ConsoleReporter {
 };
 
 // Times `read` (the baseline) and then `build` in every iteration; reports
-// their mean milliseconds as the counters read_ms and `buildCounter`, and
-// ratio = build / read.
+// their mean milliseconds as the counters `readCounter` and `buildCounter`,
+// and ratio = build / read.
 template <class Read, class Build>
-void measurePair(benchmark::State& state, Read read, Build build, const char* buildCounter = "build_ms") {
+void measurePair(benchmark::State& state, Read read, Build build, const char* buildCounter = "build_ms",
+                 const char* readCounter = "read_ms") {
   using Clock = std::chrono::steady_clock;
   double readMs = 0, buildMs = 0;
   for (auto _ : state) {
@@ -69,7 +70,7 @@ void measurePair(benchmark::State& state, Read read, Build build, const char* bu
     buildMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
   }
   const double n = static_cast<double>(state.iterations());
-  state.counters["read_ms"] = readMs / n;
+  state.counters[readCounter] = readMs / n;
   state.counters[buildCounter] = buildMs / n;
   state.counters["ratio"] = buildMs / readMs;
 }

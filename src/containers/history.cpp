@@ -1,13 +1,17 @@
 // The container history list HST; see history.h.
 #include "containers/history.h"
 
-#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
-#include "containers/code_names.h"
+#include "containers/table_scope.h"
+#include "containers/field_text.h"
 #include "containers/pick_lists.h"
 #include "ga004p01/plnames.h"
-#include "xbase/text_case.h"
+#include "xbase/table_file.h"
 
 namespace containers {
 namespace {
@@ -18,21 +22,77 @@ struct HstRow {
   std::string key;
 };
 
-// SET RELATION TO on `specimen` however the walk ends.
-class RelationOff {
+// `text` without its trailing blanks.
+std::string_view trimmed(std::string_view text) {
+  const size_t end = text.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+}
+
+// The specimen line: two blanks, the trimmed description, " : " and the
+// garden reference as stored.
+std::string specimenLine(std::string_view specimende, std::string_view gardref) {
+  std::string line;
+  line.reserve(5 + specimende.size() + gardref.size());
+  return line.append("  ").append(specimende).append(" : ").append(gardref);
+}
+
+// Finds a specimen (not deleted) by plant and specimen number, as a seek in
+// the order PNOxSNO finds it: by seek while few have been asked for; once
+// they are many for the size of the table (a container with a long history),
+// from a map made by one read of the whole table in record order, which
+// costs about as much as a few dozen seeks. Either way the first record of
+// a number pair in index order is the one found: the lowest record number.
+class SpecimenFinder {
  public:
-  explicit RelationOff(xbase::WorkArea& area) : area_(area) {}
-  ~RelationOff() {
-    try {
-      area_.clearRelations();
-    } catch (...) {
+  struct Found {
+    std::string specimende;   // trimmed
+    std::string gardref;      // as stored
+  };
+
+  explicit SpecimenFinder(xbase::WorkArea& specimen)
+      : specimen_(specimen),
+        fPlant_(specimen.fieldIndex("plantno")),
+        fSpecimen_(specimen.fieldIndex("specimenno")),
+        fSpecimende_(specimen.fieldIndex("specimende")),
+        fGardref_(specimen.fieldIndex("gardref")) {}
+
+  std::optional<Found> find(long long plantno, long long specimenno) {
+    if (!mapped_ && ++asked_ * kSeeksPerRead >= specimen_.reccount()) readAll();
+    if (mapped_) {
+      auto it = found_.find(pairKey(plantno, specimenno));
+      if (it == found_.end()) return std::nullopt;
+      return it->second;
     }
+    if (!specimen_.seek(xbase::Value(str10(plantno).append(str10(specimenno))))) return std::nullopt;
+    return Found{std::string(trimmed(specimen_.text(fSpecimende_))), std::string(specimen_.text(fGardref_))};
   }
-  RelationOff(const RelationOff&) = delete;
-  RelationOff& operator=(const RelationOff&) = delete;
 
  private:
-  xbase::WorkArea& area_;
+  // The table is read whole once one specimen has been asked for every this
+  // many of its records: reading a record in bulk costs about that share of a seek.
+  static constexpr uint32_t kSeeksPerRead = 64;
+
+  static uint64_t pairKey(long long plantno, long long specimenno) {
+    return static_cast<uint64_t>(plantno) << 32 | static_cast<uint32_t>(specimenno);
+  }
+  void readAll() {
+    xbase::TableFile& file = specimen_.file();
+    file.forEachRecord([&](uint32_t, const std::string& record) {
+      if (xbase::TableFile::isDeleted(record)) return true;
+      const uint64_t key = pairKey(std::llround(file.numberOf(record, fPlant_)),
+                                   std::llround(file.numberOf(record, fSpecimen_)));
+      found_.try_emplace(key, Found{std::string(trimmed(file.textOf(record, fSpecimende_))),
+                                    std::string(file.textOf(record, fGardref_))});
+      return true;
+    });
+    mapped_ = true;
+  }
+
+  xbase::WorkArea& specimen_;
+  const int fPlant_, fSpecimen_, fSpecimende_, fGardref_;
+  uint32_t asked_ = 0;
+  bool mapped_ = false;
+  std::unordered_map<uint64_t, Found> found_;
 };
 
 }  // namespace
@@ -46,8 +106,11 @@ runtime::Array noHistory() {
 }
 
 std::string historyDateLine(xbase::Date eventdt, xbase::Date outdate, xbase::DateFormat format) {
-  return "From " + xbase::formatDate(eventdt, format) + " to " +
-         (outdate.empty() ? std::string("NOW") : xbase::formatDate(outdate, format));
+  const std::string from = xbase::formatDate(eventdt, format);
+  const std::string to = outdate.empty() ? std::string("NOW") : xbase::formatDate(outdate, format);
+  std::string line;
+  line.reserve(9 + from.size() + to.size());
+  return line.append("From ").append(from).append(" to ").append(to);
 }
 
 runtime::Array fillHistory(runtime::Runtime& rt) {
@@ -62,8 +125,7 @@ runtime::Array fillHistory(runtime::Runtime& rt) {
   events.setOrder("potcd");
   specimen.setOrder("PNOxSNO");
   plants.setOrder("plantno");
-  specimen.setRelation("plantno", plants);
-  RelationOff relationOff(specimen);
+  specimen.clearRelations();
   if (pots.eof()) return noHistory();   // no container to show
   const long long potcd = pots.get("potcd").asInt();
 
@@ -72,42 +134,56 @@ runtime::Array fillHistory(runtime::Runtime& rt) {
   const int fOutdate = events.fieldIndex("outdate");
   const std::string separator(60, '-');
 
+  // The specimen's plant is the event's plant (the specimen is found by both
+  // numbers), so one display name serves every event of a plant: each plant
+  // is looked up in `plants` and named by getPlname once per build.
+  std::unordered_map<long long, std::string> plantNames;
+  auto plantName = [&](long long plantno) -> const std::string& {
+    auto [it, added] = plantNames.try_emplace(plantno);
+    if (added) {
+      if (!plants.seek(xbase::Value(plantno))) {
+        it->second = kNoPlant;
+      } else {
+        data.select("plants");
+        it->second = ga004p01::getPlname(rt, false, false, false, false, false, false, false);
+      }
+    }
+    return it->second;
+  };
+
+  // The rows come out in the order of their keys (the event counter leads
+  // the key and the line number ends it), so they need no sort.
+  SpecimenFinder specimens(specimen);
   std::vector<HstRow> rows;
   long long counter = 0;
   if (events.seek(xbase::Value(potcd))) {
-    for (; !events.eof() && events.get(fPotcd).asInt() == potcd; events.skip()) {
+    for (; !events.eof() && std::llround(events.number(fPotcd)) == potcd; events.skip()) {
       // The event's own values, kept apart from the plant-field variables getPlname writes.
       const uint32_t recno = events.recno();
-      const long long plantno = events.get(fPlant).asInt();
-      const long long specimenno = events.get(fSpecimen).asInt();
+      const long long plantno = std::llround(events.number(fPlant));
+      const long long specimenno = std::llround(events.number(fSpecimen));
       const xbase::Date eventdt = dateOf(events.get(fEventdt));
       const xbase::Date outdate = dateOf(events.get(fOutdate));
-      const std::string keyHead = str10(++counter) + eventdt.dtos();
+      const std::string keyHead = str10(++counter).append(eventdt.dtos());
+      auto key = [&keyHead](char line) {
+        std::string k;
+        k.reserve(keyHead.size() + 1);
+        return k.append(keyHead).append(1, line);
+      };
 
-      std::string specimende, gardref, plantName;
-      if (specimen.seek(xbase::Value(str10(plantno) + str10(specimenno)))) {
-        specimende = specimen.getString("specimende");
-        gardref = specimen.getString("gardref");
-        if (plants.eof()) {
-          plantName = kNoPlant;
-        } else {
-          data.select("plants");
-          plantName = ga004p01::getPlname(rt, false, false, false, false, false, false, false);
-        }
+      rows.push_back({historyDateLine(eventdt, outdate, format), recno, key('1')});
+      if (const auto found = specimens.find(plantno, specimenno)) {
+        rows.push_back({plantName(plantno), recno, key('2')});
+        if (!found->specimende.empty() || !trimmed(found->gardref).empty())
+          rows.push_back({specimenLine(found->specimende, found->gardref), recno, key('3')});
       } else {
-        plantName = kNoSpecimen;
+        rows.push_back({kNoSpecimen, recno, key('2')});
       }
-
-      rows.push_back({historyDateLine(eventdt, outdate, format), recno, keyHead + "1"});
-      rows.push_back({plantName, recno, keyHead + "2"});
-      if (!xbase::trimRight(specimende).empty() || !xbase::trimRight(gardref).empty())
-        rows.push_back({"  " + xbase::trimRight(specimende) + " : " + gardref, recno, keyHead + "3"});
-      rows.push_back({separator, recno, keyHead + "4"});
+      rows.push_back({separator, recno, key('4')});
     }
   }
   if (rows.empty()) return noHistory();
 
-  std::stable_sort(rows.begin(), rows.end(), [](const HstRow& a, const HstRow& b) { return a.key < b.key; });
   runtime::Array hst(static_cast<int>(rows.size()), 3);
   for (size_t i = 0; i < rows.size(); ++i) {
     const int r = static_cast<int>(i) + 1;

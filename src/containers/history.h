@@ -10,9 +10,11 @@
 // the blocks stay whole and in the order the events were recorded.
 // A container without events gives the single row "No History for this pot", initno.
 //
-// Reads spevents (order potcd), specimen (order PNOxSNO, relation on plantno
-// into plants) and plants (order plantno), and through getPlname the naming
-// lookup tables; every one of them must be open in rt.data() under its name.
+// Reads spevents (order potcd), specimen (order PNOxSNO) and plants (order
+// plantno: the specimen's plant, sought by the event's plant number), and
+// through getPlname the naming lookup tables; every one of them must be open
+// in rt.data() under its name. Each plant is named once per build, so the
+// plant-field variables that getPlname writes hold the plant named last.
 //
 //   rt.vars().setArray("HST", containers::fillHistory(rt));
 //   list->setCurrentRow(rt.vars().array("HST").rows() - 1);   // the last row
@@ -35,8 +37,8 @@ runtime::Array noHistory();
 
 // The history of the container on which `pots` stands (its `potcd`), dates in
 // the data session's SET DATE format (set by the browser's Load from `datefmt`).
-// Leaves the orders above set, `plants` selected and no relation on
-// `specimen`; `pots` does not move.
+// Leaves the orders above set, `plants` selected when a plant was named, and
+// no relation on `specimen`; `pots` does not move.
 runtime::Array fillHistory(runtime::Runtime& rt);
 
 // The date line of an event: "From " + DTOC(eventdt) + " to " + DTOC(outdate) or "NOW".

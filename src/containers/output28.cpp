@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "containers/field_text.h"
+
 namespace containers {
 
 const std::vector<xbase::FieldSpec>& output28Fields() {

@@ -1,8 +1,12 @@
 // The browser's picking lists, built from the container tables:
 //   type list  (POTTYPES) rows: description | potTypeNo | potTypes record number; row 1 "All",0,0
 //   material list (MATS)  rows: material name | matlcd; row 1 "All",0
-//   container list (BM)   rows: row text | pots record number | "Type x Alpha" key | "Alpha xType" key
-// A container list with nothing to show is the single row "None", initno, "", "".
+//   container list (BM)   rows: row text | pots record number
+// A container list with nothing to show is the single row "None", initno.
+// The container list is sorted as it is built ("Type x Alpha": upper-cased
+// type name, then upper-cased description, each at its stored width; "Alpha
+// xType" the other way round); it carries no key columns, which would be
+// two more long texts for every container.
 // Every builder reads the open work areas of rt.data() by their aliases
 // (potTypes, material, pots) with deleted records hidden.
 #pragma once
@@ -28,7 +32,8 @@ struct BmFilter {
   long long matlcd = 0;     // 0 = every material
 };
 // fillbm: one row per container that passes the filter, read in record order
-// and sorted by the key of `order`; the "None" row when none passes.
+// and sorted by the keys of `order` (equal keys in record order); the "None"
+// row when none passes.
 // Type and material names are looked up by seek, each code once.
 runtime::Array fillBm(runtime::Runtime& rt, const BmFilter& filter, BmOrder order);
 

@@ -4,13 +4,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "containers/table_scope.h"
 #include "containers/code_names.h"
-#include "xbase/text_case.h"
+#include "containers/field_text.h"
 
 namespace containers {
 namespace {
-
-constexpr size_t kPotdeWidth = 50;
 
 std::vector<std::pair<std::string, xbase::Value>> fieldsOf(const PotValues& v) {
   return {{"potTypeNo", xbase::Value(v.potTypeNo)}, {"potde", xbase::Value(v.potde)},
@@ -54,6 +53,11 @@ std::optional<Refusal> checkProfile(runtime::Runtime& rt, EditMode mode, const P
   if (test && descriptionExists(rt, values.potde, adding ? 0 : recnum))
     return Refusal{"This Container Description already exists", adding ? "Warning:- Cannot Add" : "Warning",
                    CheckedField::Description};
+  if (adding) {
+    TableUse pots(rt, "pots");
+    const long long highest = highestPotcd(*pots);
+    if (nextPotcd(*pots) > highest) return registerFull(highest);
+  }
   return std::nullopt;
 }
 
@@ -62,9 +66,10 @@ bool descriptionExists(runtime::Runtime& rt, const std::string& potde, uint32_t 
   AreaPlace place(*pots);
   DeletedSetting hidden(rt.data(), true);
   const std::string wanted = xbase::trimRight(potde);
-  if (wanted.size() > kPotdeWidth) return false;   // no stored description is that long
+  const size_t width = fieldWidth(*pots, "potde");
+  if (wanted.size() > width) return false;   // no stored description is that long
   pots->setOrder("potde");
-  if (!pots->seek(xbase::Value(padTo(wanted, kPotdeWidth)))) return false;
+  if (!pots->seek(xbase::Value(padTo(wanted, width)))) return false;
   for (; !pots->eof() && xbase::trimRight(pots->getString("potde")) == wanted; pots->skip())
     if (pots->recno() != except) return true;
   return false;
@@ -79,10 +84,24 @@ long long nextPotcd(xbase::WorkArea& pots) {
   return pots.eof() ? 1 : code(pots, "potcd") + 1;
 }
 
+long long highestPotcd(const xbase::WorkArea& pots) {
+  long long highest = 0;
+  for (size_t digits = fieldWidth(pots, "potcd"); digits > 0; --digits) highest = highest * 10 + 9;
+  return highest;
+}
+
+Refusal registerFull(long long highest) {
+  const std::string code = std::to_string(highest);
+  return {"No more containers can be added: container codes have " + std::to_string(code.size()) +
+              " digits, and the highest, " + code + ", is taken.",
+          "Warning:- Cannot Add", CheckedField::Description};
+}
+
 long long addPot(runtime::Runtime& rt, const PotValues& values) {
   TableUse pots(rt, "pots");
   xbase::WorkArea::HeaderLock lock(*pots);
   const long long potcd = nextPotcd(*pots);
+  if (potcd > highestPotcd(*pots)) return 0;
   auto fields = fieldsOf(values);
   fields.insert(fields.begin() + 1, {"potcd", xbase::Value(potcd)});
   pots->append(fields);

@@ -56,7 +56,8 @@ struct Refusal {
 // 0, description not used by another container (whole texts: trailing blanks
 // do not count, letter case does). For Change the duplicate test is made only
 // when the description differs from `opotde`, the stored one, and the record
-// `recnum` itself is never a duplicate. nullopt when every check passes.
+// `recnum` itself is never a duplicate. Add then checks that the next code
+// fits the code field (registerFull). nullopt when every check passes.
 std::optional<Refusal> checkProfile(runtime::Runtime& rt, EditMode mode, const PotValues& values,
                                     const std::string& opotde = {}, uint32_t recnum = 0);
 
@@ -69,9 +70,16 @@ bool descriptionExists(runtime::Runtime& rt, const std::string& potde, uint32_t 
 // that are not deleted. The caller holds the table's header lock.
 long long nextPotcd(xbase::WorkArea& pots);
 
+// The highest code the code field of `pots` holds (99999 for its five digits).
+long long highestPotcd(const xbase::WorkArea& pots);
+// The refusal of "Add" when the next code would not fit the code field.
+Refusal registerFull(long long highest);
+
 // Appends the profile with the next container code, both under the header
 // lock of `pots`, so that two workstations never take one code. The photo
 // fields stay empty. Returns the new code; `pots` stands on the new record.
+// Returns 0 and appends nothing when the next code would not fit the code
+// field (another workstation took the last one after the checks).
 long long addPot(runtime::Runtime& rt, const PotValues& values);
 
 // Writes the twelve fields into record `recnum` of `pots` (its code stays).

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "containers/code_names.h"
+#include "containers/table_scope.h"
 
 namespace containers {
 namespace {

@@ -3,6 +3,7 @@
 
 #include <QFile>
 
+#include "containers/field_text.h"
 #include "containers/output28.h"
 #include "runtime/text.h"
 #include "xbase/text_case.h"

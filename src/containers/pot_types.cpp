@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "containers/code_names.h"
-#include "xbase/text_case.h"
+#include "containers/table_scope.h"
+#include "containers/field_text.h"
 
 namespace containers {
 namespace {
@@ -12,7 +12,6 @@ namespace {
 using runtime::MsgIcon;
 
 constexpr const char* kCr = "\r";
-constexpr size_t kPotTypeDeWidth = 60;
 
 bool blank(const std::string& text) { return xbase::trimRight(text).empty(); }
 
@@ -28,13 +27,14 @@ TypeMessage duplicate(const char* cannot) {
 
 bool typeDescriptionExists(runtime::Runtime& rt, const std::string& potTypeDe) {
   const std::string wanted = folded(potTypeDe);
-  if (wanted.size() > kPotTypeDeWidth) return false;   // no stored description is that long
   TableUse types(rt, "potTypes");
+  const size_t width = fieldWidth(*types, "potTypeDe");
+  if (wanted.size() > width) return false;   // no stored description is that long
   AreaPlace place(*types);
   DeletedSetting hidden(rt.data(), true);
   types->setOrder("potTypeDe");
   // The key at its full width: only a whole-text match is found.
-  return types->seek(xbase::Value(padTo(wanted, kPotTypeDeWidth)));
+  return types->seek(xbase::Value(padTo(wanted, width)));
 }
 
 std::optional<TypeMessage> checkAddType(runtime::Runtime& rt, const std::string& potTypeDe) {

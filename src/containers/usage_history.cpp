@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "containers/code_names.h"
+#include "containers/field_text.h"
+#include "containers/table_scope.h"
 #include "containers/history.h"
 #include "containers/pick_lists.h"
 #include "ga004p01/plnames.h"

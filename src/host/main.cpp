@@ -7,13 +7,29 @@
 // --version and a usage error need no display.
 #include <QApplication>
 #include <QMessageBox>
+#include <QWidget>
 #include <cstdio>
+#include <cstdlib>
 
 #include "host/host.h"
 #include "runtime/qt_message_service.h"
 #include "xbase/error.h"
 
 namespace {
+
+// With ZOPPAVARNO_QUIT_WHEN_SHOWN set, the program ends once the browser
+// window has been painted for the first time, at once and without tearing
+// anything down: the start-up benchmark times whole runs from start to the
+// window shown. Nothing is written during start-up that would need it.
+class QuitWhenShown : public QObject {
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && watched->objectName() == "GA628S01" && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->isWindow())
+      QMetaObject::invokeMethod(qApp, [] { std::_Exit(0); }, Qt::QueuedConnection);
+    return false;
+  }
+};
 
 // Answers --help, --version and usage errors; the exit code when the program
 // is to stop here, -1 when it is to start.
@@ -40,6 +56,8 @@ int main(int argc, char** argv) {
   if (const int code = answerCommandLine(cmd); code >= 0) return code;
 
   QApplication app(argc, argv);
+  QuitWhenShown quitWhenShown;
+  if (qEnvironmentVariableIsSet("ZOPPAVARNO_QUIT_WHEN_SHOWN")) app.installEventFilter(&quitWhenShown);
   QApplication::setApplicationVersion(host::programVersion());
   QApplication::setDesktopFileName("org.zoppavarno.Pots");  // data/org.zoppavarno.Pots.desktop
 

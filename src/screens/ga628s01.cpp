@@ -10,12 +10,13 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "containers/output28.h"
 #include "ga004p01/pubvars.h"
@@ -46,6 +47,31 @@ QToolButton* arrowButton(QWidget* parent, const char* name, Qt::ArrowType arrow,
   auto* b = pictureButton(parent, name, tip);
   b->setArrowType(arrow);
   return b;
+}
+
+// A list over a picking list: one line per row, every row as high as the
+// first, so that no row is measured or drawn before it is shown. It is named
+// by `label`: its buddy, and its accessible name (a list view does not take
+// the name from its buddy as other controls do).
+QListView* pickListView(QWidget* parent, const char* name, PickListModel* model, QLabel* label) {
+  auto* view = new QListView(parent);
+  view->setObjectName(name);
+  label->setBuddy(view);
+  view->setAccessibleName(label->text());
+  view->setModel(model);
+  view->setUniformItemSizes(true);
+  view->setSelectionMode(QAbstractItemView::SingleSelection);
+  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  return view;
+}
+
+// A drop-down list over a picking list, as the lists above: no row is
+// measured to size the box (it is as wide as its minimum contents length),
+// and its pop-up list has uniform row heights.
+void usePickList(QComboBox* box, PickListModel* model) {
+  box->setModel(model);
+  box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  if (auto* popup = qobject_cast<QListView*>(box->view())) popup->setUniformItemSizes(true);
 }
 
 }  // namespace
@@ -117,17 +143,19 @@ void GA628S01::buildControls() {
   top->addLayout(head);
 
   auto* lists = new QGridLayout;   // the container list with the history panel beside it
-  lists->addWidget(label(this, "lblBMindx", "Containers in this database"), 0, 0);
-  bmList_ = new QListWidget(this);
-  bmList_->setObjectName("BMindx");
+  auto* bmLabel = label(this, "lblBMindx", "Containers in this database");
+  lists->addWidget(bmLabel, 0, 0);
+  bmModel_ = new PickListModel(this);
+  bmList_ = pickListView(this, "BMindx", bmModel_, bmLabel);
   bmList_->setToolTip("Click to select for EDIT");
   QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   bmList_->setFont(mono);
   bmList_->setMinimumSize(QFontMetrics(mono).horizontalAdvance(QString(128, 'M')), 360);
   lists->addWidget(bmList_, 1, 0);
-  lists->addWidget(label(this, "lblHSTx", "Container History"), 0, 1);
-  hstList_ = new QListWidget(this);
-  hstList_->setObjectName("HSTx");   // a click in it does nothing
+  auto* hstLabel = label(this, "lblHSTx", "Container History");
+  lists->addWidget(hstLabel, 0, 1);
+  hstModel_ = new PickListModel(this);
+  hstList_ = pickListView(this, "HSTx", hstModel_, hstLabel);   // a click in it does nothing
   hstList_->setMinimumWidth(hstList_->fontMetrics().horizontalAdvance(QString(60, '-')) + 40);
   lists->addWidget(hstList_, 1, 1);
   lists->setColumnStretch(0, 3);
@@ -155,8 +183,22 @@ void GA628S01::buildControls() {
   for (const char* list : {"BMindx", "HSTx"})
     findChild<QLabel*>(QString("lbl") + list)->setBuddy(findChild<QWidget*>(list));
 
-  connect(bmList_, &QListWidget::itemClicked, this,
-          [this](QListWidgetItem* item) { guarded([&] { onRowSelected(bmList_->row(item) + 1); }); });
+  // The type and material filters show POTTYPES and MATS through the same model.
+  typesModel_ = new PickListModel(this);
+  usePickList(typeList_, typesModel_);
+  matsModel_ = new PickListModel(this);
+  usePickList(matList_, matsModel_);
+
+  // A row becomes the current one by a click or by the keyboard (arrows, Home,
+  // End, Page keys): either way it is selected and shown. A click on the row
+  // already shown shows it again only when a rebuild of the list came between.
+  connect(bmList_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+    if (quietSelection_ || !current.isValid()) return;
+    guarded([&] { onRowSelected(current.row() + 1); });
+  });
+  connect(bmList_, &QListView::clicked, this, [this](const QModelIndex& index) {
+    if (index.row() + 1 != shownRow_) guarded([&] { onRowSelected(index.row() + 1); });
+  });
   connect(typeList_, &QComboBox::activated, this, [this](int index) {
     guarded([&] {
       if (index >= 0) fillBm();
@@ -178,7 +220,7 @@ void GA628S01::buildControls() {
   connect(matList_, &QComboBox::activated, this, [this](int) {
     guarded([&] {
       fillBm();
-      bmList_->setCurrentRow(0);
+      selectQuietly(1);
     });
   });
   step(matUp, matList_, "Material Type", -1);
@@ -288,22 +330,24 @@ void GA628S01::unload() {
   r.traps().guard([&] { ga004p01::relpubvars(r); });
   for (const char* flag : {"tutison", "getoutprog", "pumasteropen"}) r.vars().set(flag, xbase::Value(false));
   r.data().closeAll();
+  bmModel_->setList(nullptr);   // the lists' arrays go with the program's variables
+  hstModel_->setList(nullptr);
 }
 
 void GA628S01::fillTypes() {
-  potTypes_ = containers::fillTypes(rt());
   const int keep = typeList_->currentIndex();
   QSignalBlocker block(typeList_);
-  typeList_->clear();
-  for (int row = 1; row <= potTypes_.rows(); ++row) typeList_->addItem(runtime::toQt(potTypes_.at(row, 1).asString()));
+  typesModel_->setList(nullptr);
+  potTypes_ = containers::fillTypes(rt());
+  typesModel_->setList(&potTypes_);
   typeList_->setCurrentIndex(keep >= 0 && keep < typeList_->count() ? keep : 0);
 }
 
 void GA628S01::fillMats() {
-  mats_ = containers::fillMats(rt());
   QSignalBlocker block(matList_);
-  matList_->clear();
-  for (int row = 1; row <= mats_.rows(); ++row) matList_->addItem(runtime::toQt(mats_.at(row, 1).asString()));
+  matsModel_->setList(nullptr);
+  mats_ = containers::fillMats(rt());
+  matsModel_->setList(&mats_);
 }
 
 long long GA628S01::chosenType() const {
@@ -321,33 +365,38 @@ void GA628S01::fillBm() {
       order_->checkedId() == 2 ? containers::BmOrder::AlphaType : containers::BmOrder::TypeAlpha;
   runtime::Array bm = containers::fillBm(rt(), {chosenType(), chosenMaterial()}, order);
   const int keep = selectedRow();
-  QSignalBlocker block(bmList_);
-  bmList_->clear();
-  for (int row = 1; row <= bm.rows(); ++row) bmList_->addItem(runtime::toQt(bm.at(row, 1).asString()));
-  if (keep > 0) bmList_->setCurrentRow(keep <= bm.rows() ? keep - 1 : 0);
+  const int rows = bm.rows();
+  bmModel_->setList(nullptr);
   rt().vars().setArray("BM", std::move(bm));
+  bmModel_->setList(&rt().vars().array("BM"));
+  shownRow_ = 0;
+  if (keep > 0) selectQuietly(keep <= rows ? keep : 1);
 }
 
 int GA628S01::selectedRow() const {
-  return bmList_->currentItem() && bmList_->currentItem()->isSelected() ? bmList_->currentRow() + 1 : 0;
+  const QModelIndex current = bmList_->currentIndex();
+  return current.isValid() && bmList_->selectionModel()->isSelected(current) ? current.row() + 1 : 0;
+}
+
+void GA628S01::selectQuietly(int row) {
+  const bool wasQuiet = std::exchange(quietSelection_, true);
+  bmList_->setCurrentIndex(bmModel_->index(row - 1));
+  quietSelection_ = wasQuiet;
 }
 
 void GA628S01::showRow(int row) {
-  {
-    QSignalBlocker block(bmList_);
-    bmList_->setCurrentRow(row - 1);
-  }
+  selectQuietly(row);
   onRowSelected(row);
 }
 
 void GA628S01::onRowSelected(int row) {
   if (!photoGuardAllows()) {
-    QSignalBlocker block(bmList_);
-    bmList_->setCurrentRow(property("lastBMX").toInt() - 1);
+    selectQuietly(property("lastBMX").toInt());
     return;
   }
   const runtime::Array& bm = rt().vars().array("BM");
   if (row < 1 || row > bm.rows()) return;
+  shownRow_ = row;
   if (containers::isNoneRow(bm, row)) return showHistory(true);
   xbase::WorkArea& pots = rt().data().area("pots");
   pots.go(static_cast<uint32_t>(bm.at(row, 2).asInt()));

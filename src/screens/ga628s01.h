@@ -18,11 +18,12 @@
 
 #include "containers/pick_lists.h"
 #include "runtime/variables.h"
+#include "screens/pick_list_model.h"
 #include "screens/screen_frame.h"
 
 class QButtonGroup;
 class QComboBox;
-class QListWidget;
+class QListView;
 class QPushButton;
 class QRadioButton;
 class QToolButton;
@@ -62,8 +63,9 @@ class GA628S01 : public ScreenFrame {
   void fillMats();
   void fillBm();
   void showRow(int row);            // select `row` (1-based) and show its container
-  void onRowSelected(int row);      // a click in the list
+  void onRowSelected(int row);      // a click in the list, or the keyboard moving its selection
   int selectedRow() const;          // 0 = none
+  void selectQuietly(int row);      // makes `row` the selected row without showing it
   long long chosenType() const;     // type filter: 0 for "All" or no row
   long long chosenMaterial() const;
 
@@ -91,8 +93,17 @@ class GA628S01 : public ScreenFrame {
   runtime::Array mats_;
   bool unloaded_ = false;
 
-  QListWidget* bmList_ = nullptr;
-  QListWidget* hstList_ = nullptr;
+  // The container list BMindx and the history HSTx: views over the arrays
+  // BM and HST (pick_list_model.h). shownRow_ is the row whose container the
+  // panels show (0 after a rebuild), so that a click on it does not show it twice.
+  QListView* bmList_ = nullptr;
+  QListView* hstList_ = nullptr;
+  PickListModel* bmModel_ = nullptr;
+  PickListModel* hstModel_ = nullptr;
+  PickListModel* typesModel_ = nullptr;   // pottypesx over POTTYPES
+  PickListModel* matsModel_ = nullptr;    // MATSx over MATS
+  int shownRow_ = 0;
+  bool quietSelection_ = false;     // set while the screen itself moves the selection
   QComboBox* typeList_ = nullptr;
   QComboBox* matList_ = nullptr;
   QButtonGroup* order_ = nullptr;

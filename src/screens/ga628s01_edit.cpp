@@ -2,8 +2,6 @@
 // Container" opens GA628S02 for adding with the type filter's type, both
 // "Edit" buttons open it for changing the selected container; on return the
 // container list is rebuilt and the new or edited container shown.
-#include <QListWidget>
-
 #include "screens/ga628s01.h"
 #include "screens/ga628s02.h"
 

@@ -3,10 +3,9 @@
 // the edit-type and add-type picture buttons opening GA628S05, and the type
 // list rebuilt (or the browser closed) when the editor returns.
 #include <QComboBox>
-#include <QListWidget>
+#include <QListView>
 
 #include "containers/history.h"
-#include "runtime/text.h"
 #include "screens/ga628s01.h"
 #include "screens/ga628s05.h"
 
@@ -17,11 +16,11 @@ using runtime::MsgIcon;
 
 void GA628S01::showHistory(bool noneRow) {
   runtime::Array hst = noneRow ? containers::noHistory() : containers::fillHistory(rt());
-  QSignalBlocker block(hstList_);
-  hstList_->clear();
-  for (int row = 1; row <= hst.rows(); ++row) hstList_->addItem(runtime::toQt(hst.at(row, 1).asString()));
-  hstList_->setCurrentRow(hst.rows() - 1);   // the last row
+  const int rows = hst.rows();
+  hstModel_->setList(nullptr);
   rt().vars().setArray("HST", std::move(hst));
+  hstModel_->setList(&rt().vars().array("HST"));
+  hstList_->setCurrentIndex(hstModel_->index(rows - 1));   // the last row
 }
 
 void GA628S01::onEditType() {

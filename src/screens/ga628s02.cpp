@@ -20,6 +20,7 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include "containers/field_text.h"
 #include "containers/pot_profile_lists.h"
 #include "containers/pot_profile_outfile.h"
 #include "g6common/formreg.h"
@@ -106,14 +107,14 @@ void GA628S02::buildControls() {
   typeList_->setMinimumContentsLength(40);
   addRow("lblPottypes", "Container Type", typeList_);
   potde_ = named(new QLineEdit(this), "potde");
-  potde_->setMaxLength(50);
+  potde_->setMaxLength(static_cast<int>(containers::layoutWidth("pots", "potde")));
   potde_->setMinimumWidth(potde_->fontMetrics().horizontalAdvance(QString(50, 'n')));
   addRow("lblPotde", "Description", potde_);
   potSize_ = named(new QPlainTextEdit(this), "PotSize");
   potSize_->setFixedHeight(potSize_->fontMetrics().lineSpacing() * 3 + 12);
   addRow("lblPotSize", "Pot Size", potSize_);
   colour_ = named(new QLineEdit(this), "colour");
-  colour_->setMaxLength(30);
+  colour_->setMaxLength(static_cast<int>(containers::layoutWidth("pots", "colour")));
   addRow("lblColour", "Colour", colour_);
   matList_ = named(new QComboBox(this), "MATSx");
   auto* clearMats = button(this, "cmdClearMATS", "Clear", "Clear the Material");
@@ -424,7 +425,8 @@ void GA628S02::onAdd() {
   if (!values) return;
   if (auto refusal = containers::checkProfile(rt(), containers::EditMode::Add, *values)) return refuse(*refusal);
   rt().traps().note("APPEND pots");
-  containers::addPot(rt(), *values);
+  if (containers::addPot(rt(), *values) == 0)   // the last code was taken since the checks
+    return refuse(containers::registerFull(containers::highestPotcd(rt().data().area("pots"))));
   close();
 }
 

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "containers/field_text.h"
 #include "runtime/error_traps.h"
 #include "runtime/text.h"
 #include "screens/controls.h"
@@ -45,7 +46,7 @@ void GA628S05::buildControls() {
   auto* typeRow = new QHBoxLayout;
   pottypede_ = named(new QLineEdit(this), "pottypede");
   typeRow->addWidget(label(this, "lblPottypede", "Container Type", pottypede_));
-  pottypede_->setMaxLength(60);
+  pottypede_->setMaxLength(static_cast<int>(containers::layoutWidth("potTypes", "potTypeDe")));
   pottypede_->setMinimumWidth(pottypede_->fontMetrics().horizontalAdvance(QString(50, 'n')));
   typeRow->addWidget(pottypede_, 1);
   top->addLayout(typeRow);

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "containers/code_names.h"
+#include "containers/field_text.h"
 #include "containers/pick_lists.h"
 #include "support/qt/pots_fixture.h"
 #include "support/core/strings.h"
@@ -186,3 +186,45 @@ TEST(HistoryDateLine, EventDateThenOutdateOrNowInTheSessionsFormat) {
 }
 
 }  // namespace
+
+// A specimen is found by seek while a container has few events for the size
+// of the specimen table, and from one read of the whole table once it has
+// many; both ways must find the same specimen: not a deleted one, the first
+// of two with the same numbers, none for numbers without a specimen.
+TEST_F(History, SpecimensAreFoundAlikeForShortAndLongHistories) {
+  addPlant(10, "Rosa", "gallica");
+  for (int i = 1; i <= 300; ++i) addSpecimen(10, 1000 + i, "Filler " + std::to_string(i), "F");
+  addSpecimen(10, 1, "Deleted", "D");   // record 301
+  db.deleteRecord("specimen", 301);
+  addSpecimen(10, 1, "Live", "L1");
+  addSpecimen(10, 1, "Later twin", "L2");
+  addSpecimen(10, 2, "", "");
+  db.addPot({.potcd = 1, .potde = "Short"});
+  db.addPot({.potcd = 2, .potde = "Long"});
+  const Date d = Date::fromYmd(2024, 5, 6);
+  // The same three events (found twice, no specimen line, not found) make
+  // the short history and end the long one, whose eight events before them
+  // are enough to have the whole table read.
+  for (int i = 1; i <= 8; ++i) addEvent({2, 10, 1000 + i, d, d});
+  for (long long potcd : {1, 2}) {
+    addEvent({potcd, 10, 1, d, d});
+    addEvent({potcd, 10, 2, d, d});
+    addEvent({potcd, 10, 99, d, d});
+  }
+
+  auto texts = [&](long long potcd, size_t first, size_t count) {
+    standOn(potcd);
+    std::vector<std::string> out;
+    for (const Line& l : lines(containers::fillHistory(db.rt.rt()))) out.push_back(l.text);
+    return std::vector<std::string>(out.begin() + first, out.begin() + first + count);
+  };
+  const std::vector<std::string> probes = {
+      "From 06/05/2024 to 06/05/2024", "Rosa gallica", "  Live : L1" + std::string(18, ' '), kSeparator,
+      "From 06/05/2024 to 06/05/2024", "Rosa gallica", kSeparator,
+      "From 06/05/2024 to 06/05/2024", containers::kNoSpecimen, kSeparator};
+  EXPECT_EQ(texts(1, 0, probes.size()), probes) << "by seek";
+  EXPECT_EQ(texts(2, 8 * 4, probes.size()), probes) << "from the whole table";
+  EXPECT_EQ(texts(2, 7 * 4, 4),
+            (std::vector<std::string>{"From 06/05/2024 to 06/05/2024", "Rosa gallica",
+                                      "  Filler 8 : F" + std::string(19, ' '), kSeparator}));
+}

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "containers/code_names.h"
+#include "containers/field_text.h"
 #include "support/qt/pots_fixture.h"
 #include "xbase/text_case.h"
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "containers/code_names.h"
+#include "containers/field_text.h"
 #include "support/qt/pots_fixture.h"
 #include "xbase/text_case.h"
 
@@ -54,12 +55,10 @@ TEST_F(FillBm, EmptyTableGivesTheNoneRow) {
   ASSERT_EQ(bm.rows(), 1);
   EXPECT_EQ(bm.at(1, 1).asString(), "None");
   EXPECT_EQ(bm.at(1, 2).asInt(), containers::kInitNo);
-  EXPECT_EQ(bm.at(1, 3).asString(), "");
-  EXPECT_EQ(bm.at(1, 4).asString(), "");
   EXPECT_TRUE(containers::isNoneRow(bm, 1));
 }
 
-TEST_F(FillBm, RowCarriesTextRecordNumberAndBothKeys) {
+TEST_F(FillBm, RowCarriesTextAndRecordNumber) {
   db.addPot({.potcd = 7, .potTypeNo = 1, .potde = "Old one", .qty = 2, .matlcd = 1});
   uint32_t rec = db.addPot({.potcd = 99999, .potTypeNo = 2, .potde = "Long trough", .qty = 9999, .matlcd = 2});
   runtime::Array bm = build(2);
@@ -67,8 +66,6 @@ TEST_F(FillBm, RowCarriesTextRecordNumberAndBothKeys) {
   EXPECT_EQ(bm.at(1, 1).asString(),
             "9999 x C#99999 " + pad("Long trough", 50) + " " + pad("Zinc", 30) + " " + pad("Trough", 60));
   EXPECT_EQ(bm.at(1, 2).asInt(), rec);
-  EXPECT_EQ(bm.at(1, 3).asString(), pad("TROUGH", 60) + pad("LONG TROUGH", 50));
-  EXPECT_EQ(bm.at(1, 4).asString(), pad("LONG TROUGH", 50) + pad("TROUGH", 60));
   EXPECT_FALSE(containers::isNoneRow(bm, 1));
 }
 
@@ -85,6 +82,27 @@ TEST_F(FillBm, BothOrdersIgnoreLetterCase) {
   };
   EXPECT_EQ(codes(build(0, 0, BmOrder::TypeAlpha)), (std::vector<std::string>{"C#3     ", "C#2     ", "C#1     "}));
   EXPECT_EQ(codes(build(0, 0, BmOrder::AlphaType)), (std::vector<std::string>{"C#3     ", "C#1     ", "C#2     "}));
+}
+
+// The sort compares descriptions eight characters at a time: descriptions
+// that share a long beginning, that differ only past it or in trailing
+// blanks, and equal keys (kept in record order), in both orders.
+TEST_F(FillBm, OrdersHoldForSharedBeginningsAndEqualKeys) {
+  db.addType(3, "BASKET");   // the same name as type 1 but for letter case
+  const char* des[] = {"Container number 12", "Container number 123", "container number 12",
+                       "Container number 1",  "Container numbers",    "Container number 12"};
+  const long long typeOf[] = {2, 1, 3, 1, 2, 1};
+  for (int i = 0; i < 6; ++i) db.addPot({.potcd = i + 1, .potTypeNo = typeOf[i], .potde = des[i]});
+  auto recnos = [&](BmOrder order) {
+    std::vector<long long> out;
+    const runtime::Array bm = build(0, 0, order);
+    for (int r = 1; r <= bm.rows(); ++r) out.push_back(bm.at(r, 2).asInt());
+    return out;
+  };
+  // Baskets (types 1 and 3 alike) before the trough; by description within.
+  EXPECT_EQ(recnos(BmOrder::TypeAlpha), (std::vector<long long>{4, 3, 6, 2, 1, 5}));
+  // By description; equal descriptions by type name, then in record order.
+  EXPECT_EQ(recnos(BmOrder::AlphaType), (std::vector<long long>{4, 3, 6, 1, 2, 5}));
 }
 
 TEST_F(FillBm, FiltersNarrowByTypeAndMaterial) {

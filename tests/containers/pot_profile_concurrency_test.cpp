@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "containers/field_text.h"
 #include "containers/pot_profile.h"
 #include "support/qt/pots_fixture.h"
 #include "runtime/scripted_messages.h"

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "containers/code_names.h"
+#include "containers/field_text.h"
 #include "containers/pot_profile_lists.h"
 #include "support/qt/pots_fixture.h"
 #include "xbase/text_case.h"
@@ -122,6 +122,37 @@ TEST_F(PotProfileTest, CodeIsOneMoreThanTheHighestLiveCodeOrOneForATableWithoutR
     xbase::WorkArea& pots = fresh.area("pots");
     xbase::WorkArea::HeaderLock lock(pots);
     EXPECT_EQ(containers::nextPotcd(pots), c.next) << c.what;
+  }
+}
+
+// The code field has five digits: the register holds codes up to 99999, and
+// when the next code would not fit "Add" is refused with a plain message
+// instead of an append that the table cannot hold.
+TEST_F(PotProfileTest, AddIsRefusedWhenTheNextCodeWouldNotFitTheCodeField) {
+  struct Case {
+    const char* what;
+    long long highest;
+    bool refused;
+  } cases[] = {{"room for one more", 99998, false}, {"the highest code is taken", 99999, true}};
+  for (const Case& c : cases) {
+    PotsFixture fresh;
+    fresh.openContainerTables();
+    fresh.addPot({.potcd = c.highest, .potTypeNo = 1, .potde = "Last one"});
+    PotValues v;
+    v.potTypeNo = 1;
+    v.potde = "One more";
+    v.qty = 1;
+    const auto refusal = containers::checkProfile(fresh.rt.rt(), EditMode::Add, v);
+    ASSERT_EQ(refusal.has_value(), c.refused) << c.what;
+    if (refusal) {
+      EXPECT_NE(refusal->text.find("99999"), std::string::npos) << refusal->text;
+      EXPECT_EQ(refusal->title, "Warning:- Cannot Add");
+    }
+    // The append itself never writes a code the field cannot hold.
+    EXPECT_EQ(containers::addPot(fresh.rt.rt(), v), c.refused ? 0 : 99999) << c.what;
+    EXPECT_EQ(fresh.area("pots").reccount(), c.refused ? 1u : 2u) << c.what;
+    v.potde = "Renamed";
+    EXPECT_FALSE(containers::checkProfile(fresh.rt.rt(), EditMode::Change, v, "Last one", 1)) << "changing is not refused";
   }
 }
 

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "containers/pick_lists.h"
-#include "containers/pots_fixture.h"
+#include "support/qt/pots_fixture.h"
 
 namespace {
 

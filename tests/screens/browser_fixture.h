@@ -7,7 +7,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QListWidget>
+#include <QAbstractItemView>
 #include <QObject>
 #include <QStringList>
 #include <memory>
@@ -74,7 +74,9 @@ class BrowserFixture : public PotsFixture {
 
 // Driving the screens as the user does: a click on a button, a pick in a
 // drop-down list (its `activated` signal, as a mouse pick gives), a click on
-// a row (1-based) of the container list, and the rows a list shows.
+// a row (1-based) of the container list (the press makes it the current row,
+// then the view reports the click), and the rows a list shows with its
+// current row (1-based, 0 for none) and that row's text.
 inline void click(const QWidget& screen, const char* name) {
   if (auto* b = child<QAbstractButton>(screen, name)) b->click();
 }
@@ -85,16 +87,25 @@ inline void choose(const QWidget& screen, const char* combo, int index) {
   emit c->activated(index);
 }
 inline void selectRow(const QWidget& browser, int row) {
-  auto* l = child<QListWidget>(browser, "BMindx");
+  auto* l = child<QAbstractItemView>(browser, "BMindx");
   if (!l) return;
-  l->setCurrentRow(row - 1);
-  emit l->itemClicked(l->item(row - 1));
+  const QModelIndex index = l->model()->index(row - 1, 0);
+  l->setCurrentIndex(index);
+  emit l->clicked(index);
 }
 inline QStringList listRows(const QWidget& screen, const char* list) {
-  auto* l = child<QListWidget>(screen, list);
+  auto* l = child<QAbstractItemView>(screen, list);
   QStringList out;
-  for (int i = 0; l && i < l->count(); ++i) out << l->item(i)->text();
+  for (int i = 0; l && i < l->model()->rowCount(); ++i) out << l->model()->index(i, 0).data().toString();
   return out;
+}
+inline int currentRow(const QWidget& screen, const char* list) {
+  auto* l = child<QAbstractItemView>(screen, list);
+  return l && l->currentIndex().isValid() ? l->currentIndex().row() + 1 : 0;
+}
+inline QString currentText(const QWidget& screen, const char* list) {
+  auto* l = child<QAbstractItemView>(screen, list);
+  return l ? l->currentIndex().data().toString() : QString();
 }
 
 }  // namespace testsupport

@@ -5,7 +5,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QAbstractButton>
 
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@ using xbase::Date;
 using xbase::Value;
 
 QStringList historyRows(const QWidget& browser) { return testsupport::listRows(browser, "HSTx"); }
-int historyCurrent(const QWidget& browser) { return child<QListWidget>(browser, "HSTx")->currentRow() + 1; }
+int historyCurrent(const QWidget& browser) { return testsupport::currentRow(browser, "HSTx"); }
 
 const QString kSeparator(60, '-');
 
@@ -102,7 +102,7 @@ TEST(HistoryPanel, NoTextOfTheBrowserIsCutOff) {
   QApplication::processEvents();
   for (QWidget* w : browser->findChildren<QWidget*>()) {
     if (!w->isVisible() || w->objectName() == "windowshade" || w->objectName().isEmpty()) continue;
-    if (!qobject_cast<QLabel*>(w) && !qobject_cast<QAbstractButton*>(w) && !qobject_cast<QListWidget*>(w) &&
+    if (!qobject_cast<QLabel*>(w) && !qobject_cast<QAbstractButton*>(w) && !qobject_cast<QListView*>(w) &&
         !qobject_cast<QComboBox*>(w))
       continue;
     const QSize need = w->minimumSizeHint();
@@ -111,10 +111,9 @@ TEST(HistoryPanel, NoTextOfTheBrowserIsCutOff) {
     EXPECT_TRUE(browser->rect().contains(QRect(w->mapTo(browser.get(), QPoint(0, 0)), w->size())))
         << w->objectName().toStdString();
   }
-  auto* hst = child<QListWidget>(*browser, "HSTx");
-  for (int i = 0; i < hst->count(); ++i)
-    EXPECT_LE(hst->fontMetrics().horizontalAdvance(hst->item(i)->text()), hst->viewport()->width())
-        << hst->item(i)->text().toStdString();
+  auto* hst = child<QListView>(*browser, "HSTx");
+  for (const QString& row : historyRows(*browser))
+    EXPECT_LE(hst->fontMetrics().horizontalAdvance(row), hst->viewport()->width()) << row.toStdString();
   const QByteArray dir = qgetenv("POTS_SCREENSHOTS");
   if (!dir.isEmpty()) {
     EXPECT_TRUE(browser->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath("GA628S01.png")));

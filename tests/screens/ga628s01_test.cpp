@@ -4,7 +4,6 @@
 #include "screens/ga628s01.h"
 
 #include <QComboBox>
-#include <QListWidget>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -13,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "containers/field_text.h"
 #include "runtime/error_traps.h"
 #include "screens/browser_fixture.h"
 #include "xbase/text_case.h"
@@ -26,16 +26,15 @@ using testsupport::click;
 using Expect = runtime::ScriptedMessages::Expectation;
 
 std::vector<std::string> rowCodes(const QWidget& browser) {
-  auto* list = child<QListWidget>(browser, "BMindx");
   std::vector<std::string> out;
-  for (int i = 0; list && i < list->count(); ++i) {
-    std::string text = list->item(i)->text().toStdString();
+  for (const QString& row : testsupport::listRows(browser, "BMindx")) {
+    std::string text = row.toStdString();
     out.push_back(text == "None" ? text : xbase::trimRight(text.substr(7, 8)));
   }
   return out;
 }
 
-int currentRow(const QWidget& browser) { return child<QListWidget>(browser, "BMindx")->currentRow() + 1; }
+int currentRow(const QWidget& browser) { return testsupport::currentRow(browser, "BMindx"); }
 
 // Three containers of two types and two materials.
 void addThree(BrowserFixture& f) {
@@ -112,7 +111,7 @@ TEST(BrowserList, OrderAndFiltersRebuildTheListWithoutShowingARow) {
   BrowserFixture f;
   addThree(f);
   auto browser = f.open();
-  child<QListWidget>(*browser, "BMindx")->setCurrentRow(2);
+  testsupport::selectRow(*browser, 3);   // C#1, record 1
   click(*browser, "Option2");
   EXPECT_EQ(rowCodes(*browser), (std::vector<std::string>{"C#3", "C#1", "C#2"}));
   EXPECT_EQ(currentRow(*browser), 3) << "the selected row number stays";
@@ -124,7 +123,7 @@ TEST(BrowserList, OrderAndFiltersRebuildTheListWithoutShowingARow) {
   click(*browser, "cmdAll");
   EXPECT_EQ(child<QComboBox>(*browser, "pottypesx")->currentIndex(), 0);
   EXPECT_EQ(rowCodes(*browser), (std::vector<std::string>{"C#2"}));
-  EXPECT_EQ(f.rt->data().area("pots").recno(), 3u);   // still the container shown at start
+  EXPECT_EQ(f.rt->data().area("pots").recno(), 1u);   // still the container shown last
 }
 
 TEST(BrowserList, ArrowsStepTheFiltersAndSayWhenAtAnEnd) {
@@ -191,9 +190,7 @@ TEST(BrowserList, ClickingARowPositionsTheTable) {
   BrowserFixture f;
   addThree(f);
   auto browser = f.open();
-  auto* list = child<QListWidget>(*browser, "BMindx");
-  list->setCurrentRow(2);
-  emit list->itemClicked(list->item(2));
+  testsupport::selectRow(*browser, 3);
   EXPECT_EQ(f.rt->data().area("pots").recno(), 1u);
   EXPECT_EQ(browser->property("lastBMX").toInt(), 3);
 }

@@ -2,13 +2,11 @@
 // GA628S02 for adding with the type filter's type and selects the new
 // container on return; both "Edit" buttons open it for changing the selected
 // container and show the selected row again after the list is rebuilt.
-#include <QListWidget>
 #include <QTest>
 #include <functional>
 
 #include <gtest/gtest.h>
 
-#include "containers/code_names.h"
 #include "screens/ga628s01.h"
 #include "screens/ga628s02_fixture.h"
 
@@ -33,11 +31,7 @@ void addThree(BrowserFixture& f) {
   f.addPot({.potcd = 3, .potTypeNo = 1, .potde = "apple crate", .qty = 4});
 }
 
-QListWidget* list(const QWidget& browser) { return child<QListWidget>(browser, "BMindx"); }
-std::string currentText(const QWidget& browser) {
-  QListWidgetItem* item = list(browser)->currentItem();
-  return item ? item->text().toStdString() : std::string();
-}
+std::string currentText(const QWidget& browser) { return testsupport::currentText(browser, "BMindx").toStdString(); }
 
 TEST(GA628S02FromBrowser, AddOpensTheEditorWithTheFilterTypeAndSelectsTheNewContainer) {
   struct Case {
@@ -99,13 +93,13 @@ TEST(GA628S02FromBrowser, ClosingTheEditorWithoutSavingChangesNothing) {
     }, "GA628S02");
     click(*browser, "ADDnew");
     EXPECT_EQ(f.rt->data().area("pots").reccount(), 3u);
-    EXPECT_EQ(list(*browser)->currentRow(), 1);
+    EXPECT_EQ(testsupport::currentRow(*browser, "BMindx"), 2);
     f.rt.screens().driveNext([&](QWidget& editor) {
       type(editor, "potde", "Not saved");
       closeIt(editor);
     }, "GA628S02");
     click(*browser, "cmdEDIT");
-    EXPECT_EQ(browser->findChild<QListWidget*>("BMindx")->currentItem()->text().contains("Not saved"), false);
+    EXPECT_FALSE(testsupport::currentText(*browser, "BMindx").contains("Not saved"));
   }
 }
 
@@ -123,7 +117,7 @@ TEST(GA628S02FromBrowser, BothEditButtonsChangeTheSelectedContainer) {
     }, "GA628S02");
     click(*browser, button);
     EXPECT_NE(currentText(*browser).find("C#2     Pot, glazed"), std::string::npos) << button << ": " << currentText(*browser);
-    EXPECT_EQ(list(*browser)->currentRow(), 1) << button;
+    EXPECT_EQ(testsupport::currentRow(*browser, "BMindx"), 2) << button;
     EXPECT_EQ(f.rt->data().area("pots").recno(), 2u) << button;
   }
 }
@@ -138,8 +132,8 @@ TEST(GA628S02FromBrowser, DeletingTheLastRowShowsRowOneAgain) {
     click(editor, "DELETE");
   }, "GA628S02");
   click(*browser, "cmdEDIT");
-  ASSERT_EQ(list(*browser)->count(), 2);
-  EXPECT_EQ(list(*browser)->currentRow(), 0);
+  ASSERT_EQ(testsupport::listRows(*browser, "BMindx").size(), 2);
+  EXPECT_EQ(testsupport::currentRow(*browser, "BMindx"), 1);
   EXPECT_EQ(f.rt->data().area("pots").recno(), 3u);   // apple crate, shown again
 }
 

@@ -17,7 +17,7 @@
 
 #include <gtest/gtest.h>
 
-#include "containers/code_names.h"
+#include "containers/field_text.h"
 #include "screens/ga628s02_fixture.h"
 #include "xbase/text_case.h"
 

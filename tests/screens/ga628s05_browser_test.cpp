@@ -5,12 +5,10 @@
 // closes when the editor left a close flag set.
 #include <QComboBox>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
-#include "containers/code_names.h"
 #include "screens/browser_fixture.h"
 #include "screens/ga628s01.h"
 

@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include "containers/code_names.h"
 #include "support/qt/pots_fixture.h"
 #include "runtime/screen_runner.h"
 
