@@ -13,7 +13,8 @@ std::optional<std::vector<PropertyItem>> imagePropertyItems(const std::string& f
   if (exif.empty()) return std::nullopt;
   std::vector<PropertyItem> items;
   for (const Exiv2::Exifdatum& d : exif) {
-    if (d.ifdId() != Exiv2::ifd0Id && d.ifdId() != Exiv2::exifId) continue;
+    // The main image (IFD0) and its Exif folder; the thumbnail's tags are left out.
+    if (d.groupName() != "Image" && d.groupName() != "Photo") continue;
     PropertyItem item;
     item.id = d.tag();
     item.isText = d.typeId() == Exiv2::asciiString;
