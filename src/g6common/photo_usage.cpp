@@ -34,10 +34,10 @@ struct Use {
   bool currentFolder;  // the web-site tables live in `pathinuse`, the current folder here
 };
 constexpr Use kUses[] = {
-    {"potPICS", "PICNOxPPP", "picno", "countpopics", true, false},
-    {"plantpic", "PICNOxPLNO", "picno", "countplpics", true, false},
-    {"gardpics", "PICXGXAXS", "picno", "countgapics", true, false},
-    {"WPdets", "wspicno", "wspicno", "countwpdets", false, false},
+    {"potPICS", "PICNOxPPP", "picno", "countpopic", true, false},
+    {"plantpic", "PICNOxPLNO", "picno", "countplpic", true, false},
+    {"gardpics", "PICXGXAXS", "picno", "countgapic", true, false},
+    {"WPdets", "wspicno", "wspicno", "countwpdet", false, false},
     {"wsGApics", "wspicno", "wspicno", "countwpgga", false, true},
     {"wsPlpics", "wspicno", "wspicno", "countwpgpl", false, true},
 };
@@ -83,8 +83,8 @@ void testPHDSusage(runtime::Runtime& rt, int testpicno) {
   s.exact = false;
   std::vector<xbase::FieldSpec> fields{{.name = "wfphrecno", .type = 'N', .width = 6}};
   for (const Use& use : kUses) fields.push_back({.name = use.column, .type = 'N', .width = 5});
-  fields.push_back({.name = "targetfound", .type = 'L', .width = 1});
-  std::vector<std::pair<std::string, Value>> row{{"wfphrecno", Value(0)}, {"targetfound", Value(false)}};
+  fields.push_back({.name = "targetfoun", .type = 'L', .width = 1});
+  std::vector<std::pair<std::string, Value>> row{{"wfphrecno", Value(0)}, {"targetfoun", Value(false)}};
   for (const Use& use : kUses) row.emplace_back(use.column, Value(0));
   {
     gaprocs::TableUse picheads(rt, rt.vars().str("fipath"), "picheads", "picno");

@@ -11,11 +11,12 @@
 namespace g6common {
 
 // Recreates `wfPHDSusage` with one record: `wfphrecno` (the photo's
-// `picheads` record, 0 when there is none), the counts `countpopics`
-// (potPICS), `countplpics` (plantpic), `countgapics` (gardpics),
-// `countwpdets` (WPdets), `countwpgga` (wsGApics), `countwpgpl` (wsPlpics),
-// each the records that carry the photo number, and `targetfound` false. A
-// table whose file is missing counts 0.
+// `picheads` record, 0 when there is none), the counts `countpopic`
+// (potPICS), `countplpic` (plantpic), `countgapic` (gardpics), `countwpdet`
+// (WPdets), `countwpgga` (wsGApics), `countwpgpl` (wsPlpics), each the
+// records that carry the photo number, and `targetfoun` false. The suite's
+// longer names (countpopics, targetfound) are cut to the ten characters a
+// table's field name holds. A table whose file is missing counts 0.
 void testPHDSusage(runtime::Runtime& rt, int testpicno);
 
 // True when the photo has a `gardpics` record and `picdets` has the pair.
