@@ -2,11 +2,17 @@
 // file whose name part ends in a blank with its three outcomes.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
 #include "g6common/photo_usage.h"
 #include "platform/drive_map.h"
+#include "runtime/error_traps.h"
 #include "runtime/runtime.h"
 #include "support/core/db_builder.h"
 #include "support/qt/qt_helpers.h"
@@ -132,6 +138,38 @@ TEST_F(RenameFile, AMissingFileIsToldAndANameWithoutExtensionIsLeft) {
   dir.write("Photos/no extension ", "x");
   EXPECT_EQ(g6common::renameFile(rt.rt(), "D:\\Photos\\no extension "), "");
   EXPECT_TRUE(fs::exists(dir.file("Photos/no extension ")));
+}
+
+// Sets or clears the immutable flag of a folder (as chattr +i); false when
+// the file system or the user's rights do not allow it.
+bool immutable(const std::string& folder, bool on) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  if (ok) {
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  }
+  ::close(fd);
+  return ok;
+}
+
+TEST_F(RenameFile, ARenameTheFileSystemRefusesGoesToTheTrap) {
+  if (!immutable(dir.file("Photos"), true)) GTEST_SKIP() << "the folder cannot be made immutable here";
+  std::vector<runtime::TrapInfo> trapped;
+  rt->traps().install([&](const runtime::TrapInfo& info) {
+    trapped.push_back(info);
+    return runtime::TrapAction::GoOn;
+  });
+  rt.messages().expect({"Rename and use this file?", std::string("Confirmation Required"), MsgAnswer::Yes});
+  const std::string result = g6common::renameFile(rt.rt(), stored);
+  immutable(dir.file("Photos"), false);
+  EXPECT_EQ(result, "");
+  ASSERT_EQ(trapped.size(), 1u);
+  EXPECT_EQ(trapped[0].number, 1705);
+  EXPECT_NE(trapped[0].message.find(stored), std::string::npos);
+  EXPECT_EQ(dir.read("Photos/ rose bed .jpg"), "ours");
 }
 
 }  // namespace
