@@ -1,8 +1,10 @@
 // Layouts of the tables that hang off a gardener or supplier profile (garden
 // records, catalogues, reviews and the web-site picture and address tables)
 // and of the photo tables: file types, photo headers, photographers,
-// locations and web-page project folders. Numbers in compound keys are
-// 10-character right-aligned numerals, the profile's number first.
+// locations, where photos are used, the plants marked on photos and
+// web-page project folders. Numbers in compound keys are
+// 10-character right-aligned numerals, the profile's number first (the
+// photo's number in the tables of photo use).
 #include "schema/layout_dsl.h"
 
 namespace schema::detail {
@@ -28,8 +30,9 @@ void addProfileAndPhotoTables(std::vector<TableDef>& out) {
   // The web-site tables live in the folder `pathinuse` (the current folder here).
   for (const char* name : {"wsGApics", "wsPlpics"})
     out.push_back(optional(table(name, cur,
-                                 {N("revuer", 6), N("plantno", 6), N("seq", 4), N("picno", 8)},
-                                 {tag("RXRXPXSEQ", "STR(revuer,10)+STR(plantno,10)+STR(seq,10)")})));
+                                 {N("revuer", 6), N("plantno", 6), N("seq", 4), N("wspicno", 8)},
+                                 {tag("RXRXPXSEQ", "STR(revuer,10)+STR(plantno,10)+STR(seq,10)"),
+                                  tag("wspicno", "wspicno")})));
   out.push_back(optional(table("wsurls", cur,
                                {N("revuer", 6), N("revucd", 6), N("plantno", 6), C("url", 120)},
                                {tag("RRXRCDXPNO", "STR(revuer,10)+STR(revucd,10)+STR(plantno,10)")})));
@@ -45,6 +48,20 @@ void addProfileAndPhotoTables(std::vector<TableDef>& out) {
                       {tag("picowner", "picowner")}));
   out.push_back(table("locatns", db, {N("locationno", 6), C("locationna", 40)},
                       {tag("locationno", "locationno")}));
+  // Where a photo is used, each table found by photo number first (the usage
+  // count before a photo may be deleted), and the plants marked on a photo.
+  out.push_back(table("potPICS", db, {N("picno", 8), N("potcd", 5), N("seq", 4)},
+                      {tag("PICNOxPPP", "STR(picno,10)+STR(potcd,10)+STR(seq,10)")}));
+  out.push_back(table("plantpic", db, {N("picno", 8), N("plantno", 6), N("seq", 4)},
+                      {tag("PICNOxPLNO", "STR(picno,10)+STR(plantno,10)")}));
+  out.push_back(table("gardpics", db,
+                      {N("grno", 6), N("gnareacd", 6), N("seq", 4), N("picno", 8)},
+                      {tag("PICXGXAXS", "STR(picno,10)+STR(grno,10)+STR(gnareacd,10)+STR(seq,10)"),
+                       tag("gxaxseq", "STR(grno,10)+STR(gnareacd,10)+STR(seq,10)")}));
+  out.push_back(table("WPdets", db, {N("wpheadno", 6), N("seq", 4), N("wspicno", 8), M("wptext")},
+                      {tag("wspicno", "wspicno")}));
+  out.push_back(table("picdets", db, {N("picno", 8), N("plantno", 6)},
+                      {tag("picnoxpno", "STR(picno,10)+STR(plantno,10)")}));
   out.push_back(table("wpfoldrs", db,
                       {N("projno", 6), C("vserialno", 8), C("drvletter", 1), C("folderpath", 120),
                        C("nodrvpath", 120)},
