@@ -19,6 +19,7 @@ struct Copy {
   const char* name;
   void (*shutdown)(runtime::Runtime&);
 };
+void PrintTo(const Copy& c, std::ostream* os) { *os << c.name; }
 const Copy kCopies[] = {{"G6common", g6common::MYshutdown}, {"gaprocs", gaprocs::MYshutdown}};
 
 class ShutdownTest : public ::testing::TestWithParam<Copy> {

@@ -68,6 +68,7 @@ struct Damage {
   void (*damage)(const testsupport::DbBuilder& db);
   int errnum;
 };
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.what; }
 
 class FatalPath : public ::testing::TestWithParam<Damage> {};
 
