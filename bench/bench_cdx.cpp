@@ -2,7 +2,11 @@
 //   seeking 100,000 random keys in a 1,000,000-record tag  vs  binary search
 //     of the same keys in a sorted array in memory;
 //   appending 100,000 records to a table with three tags  vs  with none;
-//   a full reindex of 1,000,000 records  vs  sorting the same keys in memory.
+//   a full reindex of 1,000,000 records  vs  sorting the same keys in memory;
+//   a whole walk of the table in tag order  vs  the walk in record order (both
+//     through a work area, reading one field per record), and the tag's own
+//     walk (first, next) with each record read by number  vs  the same;
+//   the table's check with its tag  vs  the check opened without the index.
 // Prints a ratio table at the end. Not run by the tests.
 //
 //   bench_cdx            (BENCH_RECORDS=N for a smaller table, BENCH_DIR=folder
@@ -19,6 +23,7 @@
 
 #include "bench_ratios.h"
 #include "xbase/session.h"
+#include "xbase/table_file.h"
 
 namespace {
 
@@ -143,6 +148,51 @@ void Reindex(benchmark::State& state) {
   state.counters["records"] = static_cast<double>(data().keys.size());
 }
 
+// Both walks read the KEY field of every record, so they differ only in how they move.
+void walkArea(benchmark::State& state, const std::string& order) {
+  xbase::Session s;
+  xbase::WorkArea& t = s.use(data().dbf, "keys", xbase::OpenMode::Shared);
+  t.setOrder(order);
+  const int key = t.fieldIndex("KEY");
+  for (auto _ : state) {
+    size_t n = 0, bytes = 0;
+    for (t.goTop(); !t.eof(); t.skip(1), ++n) bytes += t.text(key).size();
+    if (n != data().keys.size()) state.SkipWithError("the walk missed records");
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.counters["records"] = static_cast<double>(data().keys.size());
+}
+
+void WalkRecordOrder(benchmark::State& state) { walkArea(state, ""); }
+void WalkTagOrder(benchmark::State& state) { walkArea(state, "KEY"); }
+
+// The index side of a walk in tag order alone: the tag's entries stepped with
+// next(), each record read by its number.
+void WalkTagEntries(benchmark::State& state) {
+  xbase::Session s;
+  xbase::WorkArea& t = s.use(data().dbf, "keys", xbase::OpenMode::Shared);
+  xbase::TableFile& file = t.file();
+  xbase::OrderStore& tag = *file.tag("KEY")->store;
+  for (auto _ : state) {
+    size_t n = 0, bytes = 0;
+    for (auto e = tag.first(); e; e = tag.next(*e), ++n) bytes += file.recordAhead(e->recno).size();
+    if (n != data().keys.size()) state.SkipWithError("the walk missed entries");
+    benchmark::DoNotOptimize(bytes);
+  }
+}
+
+void checkTable(benchmark::State& state, bool withIndex) {
+  xbase::Session s;
+  xbase::OpenOptions options;
+  options.withoutIndex = !withIndex;
+  xbase::WorkArea& t = s.use(data().dbf, "keys", options);
+  for (auto _ : state)
+    if (!t.file().check().empty()) state.SkipWithError("the check found problems");
+}
+
+void CheckWithoutTags(benchmark::State& state) { checkTable(state, false); }
+void CheckOneTag(benchmark::State& state) { checkTable(state, true); }
+
 void SortKeysInMemory(benchmark::State& state) {
   for (auto _ : state) {
     std::vector<std::pair<std::string, uint32_t>> entries;
@@ -159,6 +209,11 @@ BENCHMARK(AppendNoTags)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteration
 BENCHMARK(AppendThreeTags)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(SortKeysInMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(Reindex)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(WalkRecordOrder)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(WalkTagOrder)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(WalkTagEntries)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(CheckWithoutTags)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(CheckOneTag)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 
@@ -170,5 +225,7 @@ int main(int argc, char** argv) {
   reporter.printRatios({"SeekTag"}, {"SeekSortedArray"});
   reporter.printRatios({"AppendThreeTags"}, {"AppendNoTags"});
   reporter.printRatios({"Reindex"}, {"SortKeysInMemory"});
+  reporter.printRatios({"WalkTagOrder", "WalkTagEntries"}, {"WalkRecordOrder"});
+  reporter.printRatios({"CheckOneTag"}, {"CheckWithoutTags"});
   benchmark::Shutdown();
 }

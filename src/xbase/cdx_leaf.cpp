@@ -128,8 +128,10 @@ Node decodeNode(const uint8_t* page, int keyLength, char pad) {
   if (keyLength < 1 || keyLength > kMaxKeyLength) throw Corrupt("key length out of range");
   Node node = (get16(page) & attr::kLeaf) ? decodeExterior(page, keyLength, pad)
                                           : decodeInterior(page, keyLength);
+  // A leaf's entries rise strictly (a walk steps through them without comparing again).
   for (size_t i = 1; i < node.entries.size(); ++i)
-    if (node.entries[i].key < node.entries[i - 1].key) throw Corrupt("keys out of order in the page");
+    if (node.isLeaf() ? !(node.entries[i - 1] < node.entries[i]) : node.entries[i].key < node.entries[i - 1].key)
+      throw Corrupt("keys out of order in the page");
   return node;
 }
 

@@ -20,7 +20,10 @@
 //   Dc = Tc = bitlen(key_length); R = bitlen(largest recno in the leaf), widened until
 //   R + 2 Dc is a multiple of 8 (R at most 32); B = (R + 2 Dc) / 8. An empty leaf uses the
 //   geometry of recno 0xFFF. dup = 0 for the first entry, otherwise the common prefix with
-//   the previous key, capped by key_length - trail of both keys.
+//   the previous key, capped by key_length - trail of both keys. (Other engines may cap it
+//   by the current key's trail only, so the shared prefix runs into the previous key's
+//   trailing pad bytes; the decoder reads both, and such a page may need more room when
+//   re-encoded here.)
 #pragma once
 
 #include <cstdint>
@@ -52,7 +55,7 @@ LeafGeometry leafGeometry(int keyLength, uint32_t maxRecno);
 
 // Parses any node page (leaf or interior). Keys come back full length, completed with
 // `pad`. Throws Corrupt when counts, masks, geometry or key runs do not fit the page or
-// the keys are not in ascending byte order;
+// the keys are not in ascending byte order (a leaf's entries: strictly ascending);
 // never reads outside the 512 bytes. Pointers are not checked against the file here.
 Node decodeNode(const uint8_t* page, int keyLength, char pad);
 // The same for a buffer of any size (fuzzers, tools): anything but 512 bytes is Corrupt.

@@ -75,7 +75,9 @@ TEST(CdxLeaf, RandomLeavesRoundTripAtTheirFill) {
       std::string key(size_t(len), pad);
       const size_t fill = rng() % size_t(len + 1);
       for (size_t i = 0; i < fill; ++i) key[i] = char('a' + rng() % 2);
-      entries.push_back({key, uint32_t(rng() % (1u << (rng() % 32)))});
+      const IndexEntry e{key, uint32_t(rng() % (1u << (rng() % 32)))};
+      if (std::find(entries.begin(), entries.end(), e) != entries.end()) continue;  // a leaf holds each entry once
+      entries.push_back(e);
       std::sort(entries.begin(), entries.end());
       if (!leafFits(entries, 0, entries.size(), len, pad)) {
         entries = fitting;
