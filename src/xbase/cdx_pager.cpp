@@ -35,7 +35,31 @@ void Pager::lock(bool exclusive) {
   locked_ = true;
 }
 
-void Pager::dropCaches() { cache_.clear(); }
+void Pager::dropCaches() {
+  slots_.clear();
+  cachedCount_ = 0;
+}
+
+Pager::Cached& Pager::keep(uint32_t offset, Cached page) {
+  const size_t i = offset / kPageSize;
+  if (i >= slots_.size() || !slots_[i]) {
+    if (cachedCount_ >= kMaxCached) dropCaches();
+    if (i >= slots_.size()) slots_.resize(i + 1);
+    slots_[i] = std::make_unique<Cached>(std::move(page));
+    ++cachedCount_;
+  } else {
+    *slots_[i] = std::move(page);
+  }
+  return *slots_[i];
+}
+
+void Pager::forget(uint32_t offset) {
+  const size_t i = offset / kPageSize;
+  if (i < slots_.size() && slots_[i]) {
+    slots_[i].reset();
+    --cachedCount_;
+  }
+}
 
 // Reads the change counter; a changed one drops the cache. Under the lock, a change that
 // comes after cached pages were already used means the operation saw an older file.
@@ -124,7 +148,7 @@ void Pager::commitWrite() {
       throw;
     }
     counter_ += 1;
-    if (auto it = cache_.find(0); it != cache_.end()) std::memcpy(it->second.raw.data() + hdr::kCounter, c, 4);
+    if (Cached* head = cached(0)) std::memcpy(head->raw.data() + hdr::kCounter, c, 4);
   }
   endSection();
 }
@@ -158,13 +182,16 @@ void Pager::rollBack(const Savepoint& to) noexcept {
     }
   }
   undo_.resize(to.undo);
+  // Appended pages go only when every page that might point to them is back as it was.
   try {
-    if (file_->size() > to.size) file_->truncate(to.size);
+    if (complete && file_->size() > to.size) file_->truncate(to.size);
   } catch (...) {
     complete = false;
   }
-  size_ = to.size;
-  reserved_ = to.reserved;
+  if (complete) {
+    size_ = to.size;
+    reserved_ = to.reserved;
+  }
   dropCaches();
   // Back at the state the outermost section began with: nothing to announce.
   if (complete && savepoints_.size() == 1) dirty_ = false;
@@ -182,16 +209,15 @@ void Pager::checkBounds(uint32_t offset) {
 uint32_t Pager::fileSize() { return std::max(size_, reserved_); }
 
 Pager::Cached& Pager::fetch(uint32_t offset) {
-  if (auto it = cache_.find(offset); it != cache_.end()) {
+  if (Cached* hit = cached(offset)) {
     if (!locked_) usedCache_ = true;
-    return it->second;
+    return *hit;
   }
   if (!locked_ && readDepth_ > 0) ensureLocked();
   checkBounds(offset);
-  if (cache_.size() >= kMaxCached) cache_.clear();
   Cached c;
   if (!file_->readExact(offset, c.raw.data(), kPageSize)) throw Error(kReadError, "Error reading file " + path());
-  return cache_.emplace(offset, std::move(c)).first->second;
+  return keep(offset, std::move(c));
 }
 
 const Page& Pager::page(uint32_t offset) { return fetch(offset).raw; }
@@ -204,14 +230,14 @@ std::shared_ptr<const Node> Pager::node(uint32_t offset, int keyLength, char pad
 }
 
 const Node* Pager::cachedNode(uint32_t offset) const {
-  auto it = cache_.find(offset);
-  return it == cache_.end() ? nullptr : it->second.node.get();
+  const Cached* c = cached(offset);
+  return c ? c->node.get() : nullptr;
 }
 
 void Pager::saveForUndo(uint32_t offset) {
   Page old;
-  if (auto it = cache_.find(offset); it != cache_.end())
-    old = it->second.raw;
+  if (const Cached* c = cached(offset))
+    old = c->raw;
   else if (!file_->readExact(offset, old.data(), kPageSize))
     throw Error(kReadError, "Error reading file " + path());
   undo_.emplace_back(offset, old);
@@ -227,8 +253,7 @@ void Pager::writeAt(uint32_t offset, const uint8_t* data, size_t size) {
 void Pager::write(uint32_t offset, const Page& p, std::shared_ptr<const Node> decoded) {
   if (writing() && offset < savepoints_.back().size) saveForUndo(offset);
   writeAt(offset, p.data(), p.size());
-  if (cache_.size() >= kMaxCached) cache_.clear();
-  cache_[offset] = Cached{p, std::move(decoded)};
+  keep(offset, Cached{p, std::move(decoded)});
 }
 
 void Pager::writeNode(uint32_t offset, const Node& n, int keyLength, char pad) {
@@ -242,13 +267,18 @@ void Pager::writeRun(uint32_t offset, const std::vector<uint8_t>& bytes, bool sc
   if (writing() && !scratch)
     for (uint32_t o = offset; o < end && o < savepoints_.back().size; o += kPageSize) saveForUndo(o);
   writeAt(offset, bytes.data(), bytes.size());
-  for (uint32_t o = offset; o < end; o += kPageSize) cache_.erase(o);
+  for (uint32_t o = offset; o < end; o += kPageSize) forget(o);
 }
 
 uint32_t Pager::allocate(uint32_t count) {
-  if (count == 1 && !reusable_.empty()) {
-    const uint32_t offset = reusable_.back();
-    reusable_.pop_back();
+  // reusable_ falls towards its back: the back `count` entries that rise page by page.
+  for (size_t end = reusable_.size(); end >= count && count > 0; --end) {
+    const size_t first = end - 1;
+    bool run = true;
+    for (uint32_t k = 1; k < count && run; ++k) run = reusable_[first - k] == reusable_[first] + k * kPageSize;
+    if (!run) continue;
+    const uint32_t offset = reusable_[first];
+    reusable_.erase(reusable_.begin() + long(end - count), reusable_.begin() + long(end));
     return offset;
   }
   uint32_t end = std::max(size_, reserved_);

@@ -24,7 +24,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "xbase/cdx_leaf.h"
@@ -73,8 +72,8 @@ class Pager {
   void write(uint32_t offset, const Page& page, std::shared_ptr<const Node> decoded = nullptr);
   void writeNode(uint32_t offset, const Node& node, int keyLength, char pad);
   void writeRun(uint32_t offset, const std::vector<uint8_t>& bytes, bool scratch = false);
-  // Reserves `count` consecutive pages and returns the first one's offset: a page from the
-  // reusable list when count is 1 and the list has one, else at the end of the file.
+  // Reserves `count` consecutive pages and returns the first one's offset: from the
+  // reusable pages when they hold such a run, else at the end of the file.
   uint32_t allocate(uint32_t count);
   // Pages the current outermost write section may reuse (known unreachable); forgotten
   // when the section ends.
@@ -114,7 +113,15 @@ class Pager {
   uint32_t counter_ = 0;
   uint32_t size_ = 0;
   uint32_t reserved_ = 0;  // end of the pages allocated but not yet written
-  std::unordered_map<uint32_t, Cached> cache_;
+  // The cache, indexed by page number (offset / 512).
+  Cached* cached(uint32_t offset) const {
+    const size_t i = offset / kPageSize;
+    return i < slots_.size() ? slots_[i].get() : nullptr;
+  }
+  Cached& keep(uint32_t offset, Cached page);
+  void forget(uint32_t offset);
+  std::vector<std::unique_ptr<Cached>> slots_;
+  size_t cachedCount_ = 0;
   std::vector<Savepoint> savepoints_;
   std::vector<std::pair<uint32_t, Page>> undo_;
   std::vector<uint32_t> reusable_;
