@@ -156,7 +156,7 @@ bool leafFits(const std::vector<IndexEntry>& entries, size_t begin, size_t end, 
   return bytes + int(count) * g.bytes <= kLeafSpace;
 }
 
-Page encodeLeaf(const Node& node, int keyLength, char pad) {
+std::optional<Page> encodeLeafIfFits(const Node& node, int keyLength, char pad) {
   const auto& entries = node.entries;
   for (const auto& e : entries)
     if (e.key.size() != size_t(keyLength)) throw Corrupt("key of the wrong length");
@@ -181,7 +181,7 @@ Page encodeLeaf(const Node& node, int keyLength, char pad) {
     const int dup = i == 0 ? 0 : sharedPrefix(entries[i - 1].key, previousTrail, key, trail, keyLength);
     previousTrail = trail;
     const int fresh = keyLength - dup - trail;
-    if (floor > kPageSize || cursor < floor + size_t(fresh)) throw Corrupt("leaf overflow");
+    if (floor > kPageSize || cursor < floor + size_t(fresh)) return std::nullopt;
     cursor -= size_t(fresh);
     std::memcpy(page.data() + cursor, key.data() + dup, size_t(fresh));
     freshTotal += fresh;
@@ -190,8 +190,15 @@ Page encodeLeaf(const Node& node, int keyLength, char pad) {
     for (int k = 0; k < g.bytes; ++k)
       page[kLeafInfoOffset + i * size_t(g.bytes) + size_t(k)] = uint8_t(v >> (8 * k));
   }
+  if (floor > kPageSize) return std::nullopt;
   put16(page.data() + 12, uint16_t(kLeafSpace - freshTotal - int(entries.size()) * g.bytes));
   return page;
+}
+
+Page encodeLeaf(const Node& node, int keyLength, char pad) {
+  auto page = encodeLeafIfFits(node, keyLength, pad);
+  if (!page) throw Corrupt("leaf overflow");
+  return *page;
 }
 
 Page encodeInterior(const Node& node, int keyLength) {

@@ -27,6 +27,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,8 @@ Node decodeNode(const uint8_t* data, size_t size, int keyLength, char pad);
 
 // Encodes a leaf. Throws Corrupt if the entries do not fit (use leafFits first).
 Page encodeLeaf(const Node& node, int keyLength, char pad);
+// The same in one pass, without the page when the entries do not fit.
+std::optional<Page> encodeLeafIfFits(const Node& node, int keyLength, char pad);
 // Encodes an interior node. Throws Corrupt if there are more entries than fit.
 Page encodeInterior(const Node& node, int keyLength);
 

@@ -99,12 +99,14 @@ void Pager::beginWrite() {
     const bool heldShared = locked_;
     lock(true);  // upgrades a shared lock held by this description
     try {
-      size_ = uint32_t(file_->size());  // another process may have appended pages
+      usedCache_ = false;
+      const uint32_t seen = counter_;
+      readCounter(true);
+      // Another process's update may have appended pages; without one the end is known.
+      if (counter_ != seen || size_ < 3 * kPageSize) size_ = uint32_t(file_->size());
       reserved_ = size_;
       if (size_ < 3 * kPageSize)
         throw Error(kIndexMismatch, "Index does not match the table: " + path() + " is shorter than its header");
-      usedCache_ = false;
-      readCounter(true);
     } catch (...) {
       if (heldShared) file_->tryLock(kLockByte, 1, false);
       else {

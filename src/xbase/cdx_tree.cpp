@@ -211,20 +211,41 @@ std::optional<IndexEntry> Tree::prev(const IndexEntry& entry) { return entryAt(p
 
 // ---- updating ------------------------------------------------------------------------
 
+namespace {
+// A copy to change, with room for the one entry an insert adds.
+Node copyToChange(const Node& n) {
+  Node copy{n.attributes, n.left, n.right, {}, {}};
+  copy.entries.reserve(n.entries.size() + 1);
+  copy.entries = n.entries;
+  if (!n.children.empty()) {
+    copy.children.reserve(n.children.size() + 1);
+    copy.children = n.children;
+  }
+  return copy;
+}
+}  // namespace
+
 std::vector<Tree::Step> Tree::pathTo(const IndexEntry& target) {
   std::vector<Step> path;
+  path.reserve(4);
   uint32_t offset = root();
   for (int depth = 0; depth < kMaxDepth; ++depth) {
     auto n = load(offset);
     if (n->isLeaf()) {
-      path.push_back({offset, *n, 0});
+      path.push_back({offset, copyToChange(*n), 0});
       return path;
     }
     const size_t i = std::min(lowerIndex(n->entries, target), n->entries.size() - 1);
-    path.push_back({offset, *n, i});
+    path.push_back({offset, copyToChange(*n), i});
     offset = n->children[i];
   }
   tooDeep();
+}
+
+std::optional<Page> Tree::encodeIfFits(const Node& node) const {
+  if (node.isLeaf()) return encodeLeafIfFits(node, keyLength_, pad_);
+  if (node.entries.size() > size_t(interiorCapacity(keyLength_))) return std::nullopt;
+  return encodeInterior(node, keyLength_);
 }
 
 bool Tree::fits(const Node& node) const {
@@ -314,12 +335,12 @@ void Tree::afterInsert(std::vector<Step>& path) {
   size_t level = path.size() - 1;
   for (;;) {
     Step& s = path[level];
-    if (fits(s.node)) {
-      write(s.offset, s.node);
+    if (auto page = encodeIfFits(s.node)) {
+      auto stored = std::make_shared<const Node>(std::move(s.node));
+      pager_.write(s.offset, *page, stored);
       // Keep the parents' greatest entries exact.
-      while (level > 0) {
+      for (IndexEntry greatest = stored->entries.back(); level > 0; greatest = path[level].node.entries.back()) {
         Step& parent = path[level - 1];
-        const IndexEntry& greatest = path[level].node.entries.back();
         if (parent.node.entries[parent.child] == greatest) return;
         parent.node.entries[parent.child] = greatest;
         write(parent.offset, parent.node);

@@ -109,6 +109,7 @@ class Tree {
   void afterRemove(std::vector<Step>& path);
   std::vector<Node> split(const Node& node);
   bool fits(const Node& node) const;
+  std::optional<Page> encodeIfFits(const Node& node) const;
   bool underfull(const Node& node) const;
   void checkNode(uint32_t offset, int depth, int& leafDepth, std::vector<std::vector<uint32_t>>& levels,
                  std::optional<IndexEntry>& last, uint64_t& count, std::vector<std::string>& problems,
