@@ -192,11 +192,9 @@ class CdxFile final : public CdxIndex {
       pager_.abortWrite();
       return;
     }
-    try {
-      pager_.commitWrite();
-    } catch (...) {
-      // Called from a destructor: the changes are undone; commitUpdate reports this.
-    }
+    // Called from a destructor, which cannot report a failed counter write: the changes
+    // stay (other processes see them once the counter moves again); commitUpdate reports it.
+    pager_.commitWrite(false);
   }
   std::vector<std::string> check() override;
 

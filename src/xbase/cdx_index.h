@@ -50,7 +50,8 @@ class CdxIndex {
   // Every beginUpdate is matched by one endUpdate. commitUpdate before it keeps the
   // changes (and throws when the change counter cannot be written, after undoing them);
   // abortUpdate undoes every change since beginUpdate. An endUpdate reached without
-  // either keeps the changes, unless an exception is unwinding: then it undoes them.
+  // either keeps the changes (even when the counter write fails), unless an exception is
+  // unwinding: then it undoes them.
   virtual void beginUpdate() = 0;
   virtual void commitUpdate() = 0;
   virtual void abortUpdate() = 0;

@@ -133,7 +133,7 @@ void Pager::endSection() {
   }
 }
 
-void Pager::commitWrite() {
+void Pager::commitWrite(bool undoOnFailure) {
   if (!writing()) return;
   if (savepoints_.size() > 1) {
     savepoints_.pop_back();  // its undo entries now belong to the enclosing section
@@ -145,6 +145,10 @@ void Pager::commitWrite() {
     try {
       file_->writeAt(hdr::kCounter, c, sizeof c);
     } catch (...) {
+      if (!undoOnFailure) {
+        endSection();
+        return;
+      }
       rollBack(savepoints_.back());
       endSection();
       throw;

@@ -51,8 +51,10 @@ class Pager {
   void endRead();
   void beginWrite();  // error 1705 on a read-only file, 108 when the lock is not granted
   // Leaves a write section keeping its changes. Leaving the outermost one writes the change
-  // counter; when that fails every change of the section is undone and the error thrown.
-  void commitWrite();
+  // counter; when that fails every change of the section is undone and the error thrown,
+  // or, with undoOnFailure false (a caller that cannot report it), the changes are kept
+  // and the error dropped.
+  void commitWrite(bool undoOnFailure = true);
   // Leaves a write section undoing every page it wrote. Never throws.
   void abortWrite() noexcept;
   bool writing() const { return !savepoints_.empty(); }
