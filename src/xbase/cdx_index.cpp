@@ -474,6 +474,8 @@ std::unique_ptr<CdxIndex> CdxIndex::open(const std::string& path, bool readOnly,
     if (e.number() == kFileNotFound) throw Error(kStructuralCdxNotFound, "Structural .CDX file is not found: " + path);
     throw;
   }
+  // A table that is written must be able to keep its index up to date.
+  if (!readOnly && storage->readOnly()) throw Error(kAccessDenied, "File access is denied: " + path);
   if (storage->size() < 3 * kPageSize)
     throw Error(kIndexMismatch, "Index does not match the table: " + path + " is too short for a compound index");
   auto file = std::make_unique<CdxFile>(std::move(storage));
