@@ -273,6 +273,7 @@ uint32_t buildChecked(Pager& pager, const std::vector<IndexEntry>& entries, int 
 
 void CdxTag::rebuild(std::vector<IndexEntry> entries, const ProgressFn& progress) {
   for (auto& e : entries) e.key = fit(e.key);
+  cursor_.reset();  // the old tree's leaves stay cached but are no longer the tag
   update([&] {
     file_.reuseUnreachablePages();
     // The one write that switches trees.
