@@ -64,8 +64,7 @@ Node decodeExterior(const uint8_t* page, int keyLength, char pad) {
   if (kLeafInfoOffset + count * size_t(b) > kPageSize) throw Corrupt("leaf key count too large");
   size_t cursor = kPageSize;
   const size_t floor = kLeafInfoOffset + count * size_t(b);
-  std::string previous;
-  node.entries.reserve(count);
+  node.entries.resize(count);
   for (size_t i = 0; i < count; ++i) {
     uint64_t v = 0;
     for (int k = b - 1; k >= 0; --k) v = v << 8 | page[kLeafInfoOffset + i * size_t(b) + size_t(k)];
@@ -77,11 +76,13 @@ Node decodeExterior(const uint8_t* page, int keyLength, char pad) {
     const size_t fresh = size_t(keyLength - dup - trail);
     if (cursor < floor + fresh) throw Corrupt("leaf key bytes overlap the entry table");
     cursor -= fresh;
-    std::string key = previous.substr(0, size_t(dup));
+    // Built in place: the shared prefix comes from the entry before.
+    std::string& key = node.entries[i].key;
+    key.reserve(size_t(keyLength));
+    if (dup > 0) key.assign(node.entries[i - 1].key, 0, size_t(dup));
     key.append(reinterpret_cast<const char*>(page + cursor), fresh);
     key.append(size_t(trail), pad);
-    node.entries.push_back({key, recno});
-    previous = std::move(key);
+    node.entries[i].recno = recno;
   }
   return node;
 }
