@@ -202,6 +202,77 @@ Page encodeLeaf(const Node& node, int keyLength, char pad) {
   return *page;
 }
 
+std::optional<Page> insertIntoLeaf(const Page& page, const Node& before, size_t at, const IndexEntry& entry,
+                                   int keyLength, char pad) {
+  const int r = page[20], dc = page[21], b = page[23];
+  const size_t count = before.entries.size();
+  if (at > count || entry.key.size() != size_t(keyLength)) return std::nullopt;
+  // Only where the page already has the geometry the new entries get (an empty leaf's
+  // is wider, a removal may have left one wider): the result is then the whole encoding.
+  uint32_t maxRecno = entry.recno;
+  for (const auto& e : before.entries) maxRecno = std::max(maxRecno, e.recno);
+  const LeafGeometry g = leafGeometry(keyLength, maxRecno);
+  if (g.recnoBits != r || g.dupBits != dc || g.trailBits != page[22] || g.bytes != b) return std::nullopt;
+  const auto infoAt = [&](size_t i) {
+    uint64_t v = 0;
+    for (int k = b - 1; k >= 0; --k) v = v << 8 | page[kLeafInfoOffset + i * size_t(b) + size_t(k)];
+    return v;
+  };
+  const auto freshOf = [&](uint64_t v) {
+    return keyLength - int((v >> r) & page[18]) - int((v >> (r + dc)) & page[19]);
+  };
+  const auto putInfo = [&](Page& out, size_t i, uint32_t recno, int dup, int trail) {
+    const uint64_t v = uint64_t(recno) | uint64_t(dup) << r | uint64_t(trail) << (r + dc);
+    for (int k = 0; k < b; ++k) out[kLeafInfoOffset + i * size_t(b) + size_t(k)] = uint8_t(v >> (8 * k));
+  };
+  int freshBefore = 0, freshTotal = 0;  // fresh bytes of the entries before `at`, of all
+  for (size_t i = 0; i < count; ++i) {
+    const int f = freshOf(infoAt(i));
+    if (i < at) freshBefore += f;
+    freshTotal += f;
+  }
+  const int trail = trailCount(entry.key, pad);
+  const int dup = at == 0 ? 0 : dupCount(before.entries[at - 1].key, entry.key, keyLength, pad);
+  const int fresh = keyLength - dup - trail;
+  // The entry after the new one now shares its prefix with the new one.
+  int nextOld = 0, nextNew = 0, nextDup = 0, nextTrail = 0;
+  if (at < count) {
+    const std::string& next = before.entries[at].key;
+    nextOld = freshOf(infoAt(at));
+    nextTrail = trailCount(next, pad);
+    nextDup = dupCount(entry.key, next, keyLength, pad);
+    nextNew = keyLength - nextDup - nextTrail;
+  }
+  const int newTotal = freshTotal + fresh + nextNew - nextOld;
+  if (newTotal + int(count + 1) * b > kLeafSpace) return std::nullopt;
+
+  Page out{};
+  std::memcpy(out.data(), page.data(), kLeafInfoOffset);
+  put16(out.data() + 2, uint16_t(count + 1));
+  put16(out.data() + 12, uint16_t(kLeafSpace - newTotal - int(count + 1) * b));
+  std::memcpy(out.data() + kLeafInfoOffset, page.data() + kLeafInfoOffset, at * size_t(b));
+  putInfo(out, at, entry.recno, dup, trail);
+  size_t rest = at;  // first old entry copied unchanged after the new one
+  if (at < count) {
+    putInfo(out, at + 1, before.entries[at].recno, nextDup, nextTrail);
+    rest = at + 1;
+  }
+  std::memcpy(out.data() + kLeafInfoOffset + (rest + 1) * size_t(b), page.data() + kLeafInfoOffset + rest * size_t(b),
+              (count - rest) * size_t(b));
+  // Key bytes, from the end of the page down: the runs before `at` stay where they are.
+  const size_t boundary = kPageSize - size_t(freshBefore);
+  std::memcpy(out.data() + boundary, page.data() + boundary, size_t(freshBefore));
+  size_t cursor = boundary - size_t(fresh);
+  std::memcpy(out.data() + cursor, entry.key.data() + dup, size_t(fresh));
+  if (at < count) {
+    cursor -= size_t(nextNew);
+    std::memcpy(out.data() + cursor, before.entries[at].key.data() + nextDup, size_t(nextNew));
+  }
+  const size_t oldRestEnd = boundary - size_t(nextOld), oldRestStart = kPageSize - size_t(freshTotal);
+  std::memcpy(out.data() + cursor - (oldRestEnd - oldRestStart), page.data() + oldRestStart, oldRestEnd - oldRestStart);
+  return out;
+}
+
 Page encodeInterior(const Node& node, int keyLength) {
   const size_t item = size_t(keyLength) + 8;
   if (node.entries.size() != node.children.size() ||

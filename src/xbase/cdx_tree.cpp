@@ -327,27 +327,31 @@ void Tree::insert(const IndexEntry& entry) {
   auto& leaf = path.back().node;
   const size_t i = lowerIndex(leaf.entries, entry);
   if (i < leaf.entries.size() && leaf.entries[i] == entry) return;
+  const Page raw = pager_.page(path.back().offset);
+  const auto patched = insertIntoLeaf(raw, leaf, i, entry, keyLength_, pad_);
   leaf.entries.insert(leaf.entries.begin() + long(i), entry);
+  if (patched) return storeUp(path, path.size() - 1, *patched);
   afterInsert(path);
+}
+
+// Writes the node of path[level] as `page` and keeps the parents' greatest entries exact.
+void Tree::storeUp(std::vector<Step>& path, size_t level, const Page& page) {
+  auto stored = std::make_shared<const Node>(std::move(path[level].node));
+  pager_.write(path[level].offset, page, stored);
+  for (IndexEntry greatest = stored->entries.back(); level > 0; greatest = path[level].node.entries.back()) {
+    Step& parent = path[level - 1];
+    if (parent.node.entries[parent.child] == greatest) return;
+    parent.node.entries[parent.child] = greatest;
+    write(parent.offset, parent.node);
+    --level;
+  }
 }
 
 void Tree::afterInsert(std::vector<Step>& path) {
   size_t level = path.size() - 1;
   for (;;) {
     Step& s = path[level];
-    if (auto page = encodeIfFits(s.node)) {
-      auto stored = std::make_shared<const Node>(std::move(s.node));
-      pager_.write(s.offset, *page, stored);
-      // Keep the parents' greatest entries exact.
-      for (IndexEntry greatest = stored->entries.back(); level > 0; greatest = path[level].node.entries.back()) {
-        Step& parent = path[level - 1];
-        if (parent.node.entries[parent.child] == greatest) return;
-        parent.node.entries[parent.child] = greatest;
-        write(parent.offset, parent.node);
-        --level;
-      }
-      return;
-    }
+    if (auto page = encodeIfFits(s.node)) return storeUp(path, level, *page);
     std::vector<Node> pieces = split(s.node);
     std::vector<uint32_t> offsets{s.offset};
     const uint32_t fresh = pager_.allocate(uint32_t(pieces.size() - 1));

@@ -106,6 +106,7 @@ class Tree {
   void relink(uint32_t offset, bool leftPointer, uint32_t value);
   void makeRoot(uint32_t offset);
   void afterInsert(std::vector<Step>& path);
+  void storeUp(std::vector<Step>& path, size_t level, const Page& page);
   void afterRemove(std::vector<Step>& path);
   std::vector<Node> split(const Node& node);
   bool fits(const Node& node) const;
