@@ -81,10 +81,17 @@ std::optional<Tree::Pos> Tree::seek(const IndexEntry& target) {
       Pos pos{offset, n, lowerIndex(n->entries, target)};
       if (pos.index < n->entries.size()) return pos;
       // Past the leaf's end: step on from its last entry, so the step checks the key order
-      // (an empty leaf has none: index 0 is its end, and stepForward treats it so).
+      // (an empty leaf has none: index 0 is its end, and stepForward treats it so). The
+      // steps go on while a leaf's entries are all below the target, as behind a split
+      // that a crash left without its parent entry: a read still finds what leaves hold.
       if (!n->entries.empty()) pos.index = n->entries.size() - 1;
-      if (!stepForward(pos)) return std::nullopt;
-      return pos;
+      for (uint32_t hops = 0, limit = pager_.fileSize() / kPageSize; hops <= limit; ++hops) {
+        if (!stepForward(pos)) return std::nullopt;
+        pos.index = lowerIndex(pos.node->entries, target);
+        if (pos.index < pos.node->entries.size()) return pos;
+        pos.index = pos.node->entries.size() - 1;
+      }
+      throw Corrupt("sibling pointers form a cycle at page " + hex(pos.offset));
     }
     const size_t i = lowerIndex(n->entries, target);
     if (i == n->entries.size()) return std::nullopt;

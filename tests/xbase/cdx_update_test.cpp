@@ -1,6 +1,11 @@
 // One record's changes to several tags as one update: kept whole or undone whole, whether
-// a tag's write fails, the caller aborts, or the change counter cannot be written.
+// a tag's write fails, the caller aborts, or the change counter cannot be written. And an
+// insert cut off at any write as by kill -9 (a child process that ends there): every entry
+// can still be found, and one rebuild mends whatever the check reports.
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <functional>
@@ -86,6 +91,43 @@ TEST(CdxUpdate, ChangesToEveryTagStayWholeOrGoWhole) {
     if (c.outcome == Outcome::Undone) {
       EXPECT_EQ(dir.read("t.cdx"), before);
     }
+  }
+}
+
+TEST(CdxUpdate, AnInsertCutOffAtAnyWriteStillReadsAndOneRebuildMendsIt) {
+  const std::vector<IndexEntry> start = entries("K");
+  // Keys that sort into one full leaf after another, so inserts split leaves and the root.
+  std::vector<IndexEntry> added;
+  for (uint32_t r = 1; r <= 40; ++r) added.push_back({key("K" + std::to_string(1000 + r * 7) + "x"), 500 + r});
+  for (int n = 1; n <= 12; ++n) {
+    SCOPED_TRACE("cut off at write " + std::to_string(n));
+    testsupport::TempDir dir;
+    const std::string path = dir.file("t.cdx");
+    CdxIndex::create(path)->addTag({"A", "x", "", false, false}, kFormat, start);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      auto index = CdxIndex::open(path, false, cdxtest::characterResolver(16));
+      int writes = 0;
+      setWriteFaultHook([&](const std::string&, uint64_t, size_t) {
+        if (++writes == n) ::_exit(0);  // the process dies before this write
+        return false;
+      });
+      for (const auto& e : added) index->tag("A")->insert(e);
+      ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    auto index = CdxIndex::open(path, false, cdxtest::characterResolver(16));
+    OrderStore& tag = *index->tag("A");
+    for (const auto& e : start) EXPECT_EQ(tag.lowerBound(e.key, e.recno), e);
+    std::vector<IndexEntry> all = start;
+    all.insert(all.end(), added.begin(), added.end());
+    std::sort(all.begin(), all.end());
+    tag.rebuild(all);
+    EXPECT_TRUE(index->check().empty());
+    EXPECT_EQ(cdxtest::walk(tag), all);
   }
 }
 
