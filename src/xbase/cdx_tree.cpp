@@ -679,18 +679,26 @@ uint64_t Tree::checkFrom(uint32_t rootOffset, std::vector<std::string>& problems
 namespace xbase::cdx {
 
 void Tree::reachablePages(std::vector<uint32_t>& pages) {
-  int leafDepth = 0;
-  for (uint32_t o = root(); !load(o)->isLeaf(); o = load(o)->children.front())
-    if (++leafDepth >= kMaxDepth) tooDeep();
-  std::vector<std::pair<uint32_t, int>> todo{{root(), 0}};
+  // Children and siblings both count: a split cut off by a crash leaves a page that only
+  // a sibling pointer reaches, and its subtree.
+  const uint32_t count = pager_.fileSize() / kPageSize;
+  std::vector<bool> seen(count);
+  std::vector<uint32_t> todo{root()};
   while (!todo.empty()) {
-    const auto [offset, depth] = todo.back();
+    const uint32_t offset = todo.back();
     todo.pop_back();
+    if (offset == kNone) continue;
+    if (offset % kPageSize != 0 || offset / kPageSize >= count || offset < 2 * kPageSize)
+      throw Corrupt("page pointer " + hex(offset) + " is outside the file");
+    if (seen[offset / kPageSize]) continue;
+    seen[offset / kPageSize] = true;
     pages.push_back(offset);
-    const bool leaf = (get16(pager_.page(offset).data()) & attr::kLeaf) != 0;
-    if (leaf != (depth == leafDepth)) throw Corrupt("page " + hex(offset) + " is not on the level of its kind");
-    if (leaf) continue;
-    for (uint32_t child : load(offset)->children) todo.push_back({child, depth + 1});
+    const Page& raw = pager_.page(offset);
+    const bool leaf = (get16(raw.data()) & attr::kLeaf) != 0;
+    todo.push_back(get32(raw.data() + 4));
+    todo.push_back(get32(raw.data() + 8));
+    if (!leaf)
+      for (uint32_t child : load(offset)->children) todo.push_back(child);
   }
 }
 

@@ -85,7 +85,8 @@ class Tree {
   uint64_t check(std::vector<std::string>& problems);
   // The same for a tree that no header points to yet.
   uint64_t checkFrom(uint32_t rootOffset, std::vector<std::string>& problems);
-  // Adds the offsets of every node of the tree to `pages` (reads interior nodes only).
+  // Adds the offsets of every page the tree's child or sibling pointers reach to `pages`
+  // (decodes interior nodes only).
   void reachablePages(std::vector<uint32_t>& pages);
 
  private:
