@@ -23,6 +23,7 @@ Pager::Pager(std::unique_ptr<Storage> file) : file_(std::move(file)) {
 }
 
 Pager::~Pager() {
+  while (writing()) abortWrite();  // an update never committed does not stay half done
   if (locked_) file_->unlock(kLockByte, 1);
 }
 
