@@ -2,7 +2,14 @@
 //   seeking 100,000 random keys in a 1,000,000-record tag  vs  binary search
 //     of the same keys in a sorted array in memory;
 //   appending 100,000 records to a table with three tags  vs  with none;
-//   a full reindex of 1,000,000 records  vs  sorting the same keys in memory.
+//   a full reindex of 1,000,000 records  vs  sorting the same keys in memory;
+//   a whole walk of the table in tag order  vs  the walk in record order (both
+//     through a work area, reading one field per record), and the tag's own
+//     walk (first, next) with each record read by number, the same steps
+//     without reading records, and all its entries read at once (what a
+//     check needs)  vs  the same;
+//   the table's check with its tag  vs  the check opened without the index,
+//     and `xbase check` of the table  vs  of the same records without a tag.
 // Prints a ratio table at the end. Not run by the tests.
 //
 //   bench_cdx            (BENCH_RECORDS=N for a smaller table, BENCH_DIR=folder
@@ -19,6 +26,7 @@
 
 #include "bench_ratios.h"
 #include "xbase/session.h"
+#include "xbase/table_file.h"
 
 namespace {
 
@@ -27,6 +35,7 @@ constexpr long kAppends = 100000;
 
 struct Data {
   std::string dir, dbf;
+  std::string plainDbf;            // the same records, no index
   std::vector<std::string> keys;   // per record, recno - 1
   std::vector<std::string> probes; // kSeeks keys to look up
 };
@@ -41,6 +50,7 @@ Data makeData() {
   Data d;
   d.dir = benchratios::workDir("bench_cdx");
   d.dbf = d.dir + "/keys.dbf";
+  d.plainDbf = d.dir + "/plain.dbf";
   long n = benchratios::recordCount(1000000);
   std::mt19937_64 rng(20261220);
   std::uniform_int_distribution<int> letter(0, 25);
@@ -69,6 +79,7 @@ Data makeData() {
   }
   out.put('\x1A');
   out.close();
+  std::filesystem::copy_file(d.dbf, d.plainDbf, std::filesystem::copy_options::overwrite_existing);
   xbase::Session s;  // the tag the seeks use (built once, not timed here)
   s.use(d.dbf, "keys", xbase::OpenMode::Exclusive).indexOn({"KEY", "KEY"});
   return d;
@@ -143,6 +154,75 @@ void Reindex(benchmark::State& state) {
   state.counters["records"] = static_cast<double>(data().keys.size());
 }
 
+// Both walks read the KEY field of every record, so they differ only in how they move.
+void walkArea(benchmark::State& state, const std::string& order) {
+  xbase::Session s;
+  xbase::WorkArea& t = s.use(data().dbf, "keys", xbase::OpenMode::Shared);
+  t.setOrder(order);
+  const int key = t.fieldIndex("KEY");
+  for (auto _ : state) {
+    size_t n = 0, bytes = 0;
+    for (t.goTop(); !t.eof(); t.skip(1), ++n) bytes += t.text(key).size();
+    if (n != data().keys.size()) state.SkipWithError("the walk missed records");
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.counters["records"] = static_cast<double>(data().keys.size());
+}
+
+void WalkRecordOrder(benchmark::State& state) { walkArea(state, ""); }
+void WalkTagOrder(benchmark::State& state) { walkArea(state, "KEY"); }
+
+// The walk in tag order without the work area: the tag's entries stepped with
+// next(), each record read by its number (readRecords) or not at all (the
+// index's own share).
+void walkTag(benchmark::State& state, bool readRecords) {
+  xbase::Session s;
+  xbase::WorkArea& t = s.use(data().dbf, "keys", xbase::OpenMode::Shared);
+  xbase::TableFile& file = t.file();
+  xbase::OrderStore& tag = *file.tag("KEY")->store;
+  for (auto _ : state) {
+    size_t n = 0, bytes = 0;
+    for (auto e = tag.first(); e; e = tag.next(*e), ++n) bytes += readRecords ? file.recordAhead(e->recno).size() : e->recno;
+    if (n != data().keys.size()) state.SkipWithError("the walk missed entries");
+    benchmark::DoNotOptimize(bytes);
+  }
+}
+
+void WalkTagEntries(benchmark::State& state) { walkTag(state, true); }
+void StepTagEntries(benchmark::State& state) { walkTag(state, false); }
+
+// What a check needs from the index: every entry of the tag, read at once.
+void ReadTagEntries(benchmark::State& state) {
+  xbase::Session s;
+  xbase::WorkArea& t = s.use(data().dbf, "keys", xbase::OpenMode::Shared);
+  xbase::OrderStore& tag = *t.file().tag("KEY")->store;
+  for (auto _ : state)
+    if (tag.entries().size() != data().keys.size()) state.SkipWithError("entries missing");
+}
+
+void checkTable(benchmark::State& state, bool withIndex) {
+  xbase::Session s;
+  xbase::OpenOptions options;
+  options.withoutIndex = !withIndex;
+  xbase::WorkArea& t = s.use(data().dbf, "keys", options);
+  for (auto _ : state)
+    if (!t.file().check().empty()) state.SkipWithError("the check found problems");
+}
+
+void CheckWithoutTags(benchmark::State& state) { checkTable(state, false); }
+void CheckOneTag(benchmark::State& state) { checkTable(state, true); }
+
+#ifdef XBASE_TOOL
+void toolCheck(benchmark::State& state, const std::string& dbf) {
+  if (!std::filesystem::exists(dbf)) return state.SkipWithError("no table without a tag (BENCH_DIR from an older run)");
+  for (auto _ : state) benchratios::runCommand(state, std::string(XBASE_TOOL) + " check " + benchratios::quote(dbf));
+}
+void ToolCheckWithoutTags(benchmark::State& state) { toolCheck(state, data().plainDbf); }
+void ToolCheckOneTag(benchmark::State& state) { toolCheck(state, data().dbf); }
+BENCHMARK(ToolCheckWithoutTags)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(ToolCheckOneTag)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+#endif
+
 void SortKeysInMemory(benchmark::State& state) {
   for (auto _ : state) {
     std::vector<std::pair<std::string, uint32_t>> entries;
@@ -159,6 +239,13 @@ BENCHMARK(AppendNoTags)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteration
 BENCHMARK(AppendThreeTags)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(SortKeysInMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(Reindex)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(WalkRecordOrder)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(WalkTagOrder)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(WalkTagEntries)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(StepTagEntries)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(ReadTagEntries)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(CheckWithoutTags)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(CheckOneTag)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 
@@ -170,5 +257,8 @@ int main(int argc, char** argv) {
   reporter.printRatios({"SeekTag"}, {"SeekSortedArray"});
   reporter.printRatios({"AppendThreeTags"}, {"AppendNoTags"});
   reporter.printRatios({"Reindex"}, {"SortKeysInMemory"});
+  reporter.printRatios({"WalkTagOrder", "WalkTagEntries", "StepTagEntries", "ReadTagEntries"}, {"WalkRecordOrder"});
+  reporter.printRatios({"CheckOneTag"}, {"CheckWithoutTags"});
+  reporter.printRatios({"ToolCheckOneTag"}, {"ToolCheckWithoutTags"});
   benchmark::Shutdown();
 }

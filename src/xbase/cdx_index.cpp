@@ -4,17 +4,16 @@
 // cdx_leaf.h; tree rules: cdx_tree.h; locking and the change counter: cdx_pager.h.
 #include "xbase/cdx_index.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
+#include <exception>
 
 #include "xbase/cdx_tree.h"
 #include "xbase/error.h"
 #include "xbase/text_case.h"
+#include "xbase/storage.h"
 
 namespace xbase {
 namespace {
@@ -43,28 +42,48 @@ class CdxTag final : public OrderStore {
   Tree& tree() { return tree_; }
 
   std::optional<IndexEntry> first() override {
-    return read([&] { return tree_.first(); });
+    return read([&] { return remember(tree_.firstAt()); });
   }
   std::optional<IndexEntry> last() override {
-    return read([&] { return tree_.last(); });
+    return read([&] { return remember(tree_.lastAt()); });
   }
   std::optional<IndexEntry> lowerBound(const std::string& key, uint32_t recno) override {
-    return read([&] { return tree_.lowerBound(key, recno); });
+    return read([&] { return remember(tree_.lowerBoundAt(key, recno)); });
   }
   std::optional<IndexEntry> before(const std::string& key, uint32_t recno) override {
-    return read([&] { return tree_.before(key, recno); });
+    return read([&] { return remember(tree_.beforeAt(key, recno)); });
   }
+  // A step from the entry the last call returned stays in its leaf without reading
+  // anything while the cache still holds that leaf as it was; leaving the leaf is a seek.
   std::optional<IndexEntry> next(const IndexEntry& entry) override {
-    return read([&] { return tree_.next(entry); });
+    if (cursorOn(entry) && cursor_->index + 1 < cursor_->node->entries.size()) {
+      ++cursor_->index;
+      return cursor_->entry();
+    }
+    return read([&] { return remember(tree_.nextAt(entry)); });
   }
   std::optional<IndexEntry> prev(const IndexEntry& entry) override {
-    return read([&] { return tree_.prev(entry); });
+    if (cursorOn(entry) && cursor_->index > 0) {
+      --cursor_->index;
+      return cursor_->entry();
+    }
+    return read([&] { return remember(tree_.prevAt(entry)); });
   }
   bool containsKey(const std::string& key) override {
     const std::string k = fit(key);
     return read([&] {
       auto e = tree_.lowerBound(k, 0);
       return e && e->key == k;
+    });
+  }
+  std::vector<IndexEntry> entries() override {
+    return read([&] {
+      std::vector<IndexEntry> out;
+      for (auto c = tree_.firstAt(); c;) {
+        out.push_back(c->entry());
+        if (!tree_.step(*c, true)) break;
+      }
+      return out;
     });
   }
   void insert(const IndexEntry& entry) override {
@@ -105,8 +124,16 @@ class CdxTag final : public OrderStore {
     statisticsCleared_ = true;
   }
 
+  bool cursorOn(const IndexEntry& entry) const;
+  std::optional<IndexEntry> remember(std::optional<Tree::Cursor> c) {
+    cursor_ = std::move(c);
+    if (!cursor_) return std::nullopt;
+    return cursor_->entry();
+  }
+
   CdxFile& file_;
   Tree tree_;
+  std::optional<Tree::Cursor> cursor_;  // where the last read left off
   bool statisticsCleared_ = false;
   TagSpec spec_;
   KeyFormat format_;
@@ -115,8 +142,8 @@ class CdxTag final : public OrderStore {
 
 class CdxFile final : public CdxIndex {
  public:
-  CdxFile(std::string path, int fd, bool readOnly) : pager_(std::move(path), fd, readOnly),
-                                                     directory_(pager_, 0, kDirectoryKeyLength, ' ') {}
+  explicit CdxFile(std::unique_ptr<Storage> file)
+      : pager_(std::move(file)), directory_(pager_, 0, kDirectoryKeyLength, ' ') {}
 
   Pager& pager() { return pager_; }
   const std::string& path() const override { return pager_.path(); }
@@ -126,20 +153,45 @@ class CdxFile final : public CdxIndex {
     for (auto& t : tags_) out.push_back(t.get());
     return out;
   }
-  OrderStore* tag(const std::string& name) override {
-    const std::string n = upperAscii(name);
-    for (auto& t : tags_)
-      if (upperAscii(t->spec().name) == n) return t.get();
-    return nullptr;
-  }
+  OrderStore* tag(const std::string& name) override { return find(name); }
 
   void load(const FormatResolver& resolve);
   OrderStore& addTag(const TagSpec& spec, const KeyFormat& format, std::vector<IndexEntry> sortedEntries,
                      const ProgressFn& progress) override;
   void removeTag(const std::string& name) override;
-  void beginUpdate() override { pager_.beginWrite(); }
-  void endUpdate() override { pager_.endWrite(); }
+  void beginUpdate() override {
+    pager_.beginWrite();
+    updates_.push_back({std::uncaught_exceptions(), false});
+  }
+  void commitUpdate() override {
+    if (updates_.empty() || updates_.back().closed) return;
+    updates_.back().closed = true;
+    pager_.commitWrite();
+  }
+  void abortUpdate() override {
+    if (updates_.empty() || updates_.back().closed) return;
+    updates_.back().closed = true;
+    pager_.abortWrite();
+  }
+  void endUpdate() override {
+    if (updates_.empty()) return;
+    const Update u = updates_.back();
+    updates_.pop_back();
+    if (u.closed) return;
+    if (std::uncaught_exceptions() > u.exceptions) {
+      pager_.abortWrite();
+      return;
+    }
+    // Called from a destructor, which cannot report a failed counter write: the changes
+    // stay (other processes see them once the counter moves again); commitUpdate reports it.
+    pager_.commitWrite(false);
+  }
   std::vector<std::string> check() override;
+
+  // Lets the current write section reuse every page that no tree of the file reaches
+  // (found from the directory and tag headers as they are on disk now). Reuses nothing
+  // when any tree cannot be walked.
+  void reuseUnreachablePages();
 
   [[noreturn]] void corrupt(const std::string& tagName, const Corrupt& c) const {
     throw Error(kIndexMismatch, "Index does not match the table: " + path() +
@@ -148,21 +200,34 @@ class CdxFile final : public CdxIndex {
   }
 
  private:
-  void detach(const std::string& name);
+  struct Update {
+    int exceptions;  // unwinding exceptions when the update began
+    bool closed;     // committed or aborted already
+  };
+  CdxTag* find(const std::string& name) {
+    for (auto& t : tags_)
+      if (equalsIgnoringCase(t->spec().name, name)) return t.get();
+    return nullptr;
+  }
+  uint32_t writeHeader(const TagSpec& spec, const KeyFormat& format, uint32_t root);
 
   Pager pager_;
   Tree directory_;
   std::vector<std::unique_ptr<CdxTag>> tags_;     // creation order (ascending header offset)
-  std::vector<std::unique_ptr<CdxTag>> retired_;  // removed tags, kept so pointers stay valid
+  std::vector<std::unique_ptr<CdxTag>> retired_;  // replaced or removed tags, kept so pointers stay valid
+  std::vector<Update> updates_;
 };
 
 Pager& CdxTag::pagerOf(CdxFile& file) { return file.pager(); }
 
+bool CdxTag::cursorOn(const IndexEntry& entry) const {
+  return cursor_ && file_.pager().cachedNode(cursor_->offset) == cursor_->node.get() && cursor_->entry() == entry;
+}
+
 template <class F>
 auto CdxTag::read(F&& f) -> decltype(f()) {
-  ReadSection section(file_.pager());
   try {
-    return f();
+    return readConsistently(file_.pager(), f);
   } catch (const Corrupt& c) {
     file_.corrupt(spec_.name, c);
   }
@@ -179,41 +244,69 @@ void CdxTag::update(F&& f) {
   } catch (const Corrupt& c) {
     file_.corrupt(spec_.name, c);
   }
+  section.commit();
+}
+
+// Builds and checks a new tree of `entries` (already fitted) and returns its root; nothing
+// points to it yet.
+uint32_t buildChecked(Pager& pager, const std::vector<IndexEntry>& entries, int keyLength, char pad,
+                      const ProgressFn& progress) {
+  const uint32_t root = Tree::build(pager, entries, keyLength, pad, progress);
+  std::vector<std::string> problems;
+  const uint64_t count = Tree(pager, kNone, keyLength, pad).checkFrom(root, problems);
+  if (problems.empty() && count != entries.size())
+    problems.push_back(std::to_string(count) + " entries read back, " + std::to_string(entries.size()) + " written");
+  if (!problems.empty()) throw Corrupt("the rebuilt tree does not check: " + problems.front());
+  return root;
 }
 
 void CdxTag::rebuild(std::vector<IndexEntry> entries, const ProgressFn& progress) {
   for (auto& e : entries) e.key = fit(e.key);
-  update([&] { tree_.setRoot(Tree::build(file_.pager(), entries, tree_.keyLength(), tree_.pad(), progress)); });
+  cursor_.reset();  // the old tree's leaves stay cached but are no longer the tag
+  update([&] {
+    file_.reuseUnreachablePages();
+    // The one write that switches trees.
+    tree_.setRoot(buildChecked(file_.pager(), entries, tree_.keyLength(), tree_.pad(), progress));
+    statisticsCleared_ = true;                        // setRoot zeroed them
+  });
 }
 
 void CdxFile::load(const FormatResolver& resolve) {
-  ReadSection section(pager_);
   std::vector<std::pair<std::string, uint32_t>> entries;
+  std::vector<TagHeader> headers;
   try {
-    const Page& head = pager_.page(0);
-    if (get16(head.data() + hdr::kKeyLength) != kDirectoryKeyLength)
-      throw Corrupt("not a compound index (directory key length is not 10)");
-    for (auto e = directory_.first(); e; e = directory_.next(*e)) {
-      // Every tag takes at least a two-page header: more entries mean the directory loops.
-      if (entries.size() >= pager_.fileSize() / (2 * kPageSize)) throw Corrupt("the tag directory loops");
-      entries.push_back({trimRight(e->key, kBlankOrNul), e->recno});
-    }
+    readConsistently(pager_, [&] {
+      entries.clear();
+      headers.clear();
+      const Page& head = pager_.page(0);
+      if (get16(head.data() + hdr::kKeyLength) != kDirectoryKeyLength)
+        throw Corrupt("not a compound index (directory key length is not 10)");
+      for (auto e = directory_.first(); e; e = directory_.next(*e)) {
+        // Every tag takes at least a two-page header: more entries mean the directory loops.
+        if (entries.size() >= pager_.fileSize() / (2 * kPageSize)) throw Corrupt("the tag directory loops");
+        entries.push_back({trimRight(e->key, kBlankOrNul), e->recno});
+      }
+      std::sort(entries.begin(), entries.end(), [](auto& a, auto& b) { return a.second < b.second; });
+      for (auto& [name, offset] : entries) {
+        try {
+          if (offset % kPageSize != 0 || offset < 2 * kPageSize ||
+              uint64_t(offset) + 2 * kPageSize > pager_.fileSize())
+            throw Corrupt("tag header pointer is outside the file");
+          uint8_t bytes[2 * kPageSize];
+          std::memcpy(bytes, pager_.page(offset).data(), kPageSize);
+          std::memcpy(bytes + kPageSize, pager_.page(offset + kPageSize).data(), kPageSize);
+          headers.push_back(parseTagHeader(bytes));
+        } catch (const Corrupt& c) {
+          corrupt(name, c);
+        }
+      }
+    });
   } catch (const Corrupt& c) {
     corrupt("", c);
   }
-  std::sort(entries.begin(), entries.end(), [](auto& a, auto& b) { return a.second < b.second; });
-  for (auto& [name, offset] : entries) {
-    TagHeader h;
-    try {
-      if (offset % kPageSize != 0 || offset < 2 * kPageSize || uint64_t(offset) + 2 * kPageSize > pager_.fileSize())
-        throw Corrupt("tag header pointer is outside the file");
-      uint8_t bytes[2 * kPageSize];
-      std::memcpy(bytes, pager_.page(offset).data(), kPageSize);
-      std::memcpy(bytes + kPageSize, pager_.page(offset + kPageSize).data(), kPageSize);
-      h = parseTagHeader(bytes);
-    } catch (const Corrupt& c) {
-      corrupt(name, c);
-    }
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const auto& [name, offset] = entries[i];
+    const TagHeader& h = headers[i];
     TagSpec spec{name, h.keyExpression, h.forExpression, (h.options & opt::kUnique) != 0, h.descending};
     bool supported = true;
     KeyFormat format{KeyType::Character, h.keyLength, false};
@@ -233,15 +326,48 @@ void CdxFile::load(const FormatResolver& resolve) {
   }
 }
 
-void CdxFile::detach(const std::string& name) {
-  const std::string n = upperAscii(name);
-  for (auto it = tags_.begin(); it != tags_.end(); ++it) {
-    if (upperAscii((*it)->spec().name) != n) continue;
-    directory_.remove({directoryKey(name), (*it)->header()});
-    retired_.push_back(std::move(*it));
-    tags_.erase(it);
+void CdxFile::reuseUnreachablePages() {
+  std::vector<uint32_t> reached{0, kPageSize};
+  try {
+    directory_.reachablePages(reached);
+    for (auto e = directory_.first(); e; e = directory_.next(*e)) {
+      const uint32_t header = e->recno;
+      if (header % kPageSize != 0 || header < 2 * kPageSize || uint64_t(header) + 2 * kPageSize > pager_.fileSize())
+        return;
+      reached.push_back(header);
+      reached.push_back(header + kPageSize);
+      const int keyLength = get16(pager_.page(header).data() + hdr::kKeyLength);
+      if (keyLength < 1 || keyLength > kMaxKeyLength) return;
+      Tree(pager_, header, keyLength, ' ').reachablePages(reached);
+    }
+  } catch (const Corrupt&) {
     return;
   }
+  const uint32_t pages = pager_.fileSize() / kPageSize;
+  std::vector<bool> used(pages);
+  for (uint32_t o : reached)
+    if (o / kPageSize < pages) used[o / kPageSize] = true;
+  std::vector<uint32_t> free;
+  for (uint32_t p = 0; p < pages; ++p)
+    if (!used[p]) free.push_back(p * kPageSize);
+  pager_.reusePages(std::move(free));
+}
+
+// Writes a new tag header and pool for `root` in two fresh pages; returns their offset.
+uint32_t CdxFile::writeHeader(const TagSpec& spec, const KeyFormat& format, uint32_t root) {
+  TagHeader h;
+  h.root = root;
+  h.keyLength = format.length;
+  h.options = uint8_t(opt::kCompact | opt::kCompound | (spec.unique ? opt::kUnique : 0) |
+                      (spec.forExpression.empty() ? 0 : opt::kFor) | (format.nullable ? opt::kNullable : 0));
+  h.descending = spec.descending;
+  h.keyExpression = spec.expression;
+  h.forExpression = spec.forExpression;
+  std::vector<uint8_t> bytes(2 * kPageSize);
+  encodeTagHeader(h, bytes.data());
+  const uint32_t header = pager_.allocate(2);
+  pager_.writeRun(header, bytes, true);
+  return header;
 }
 
 OrderStore& CdxFile::addTag(const TagSpec& spec, const KeyFormat& format, std::vector<IndexEntry> sortedEntries,
@@ -259,72 +385,90 @@ OrderStore& CdxFile::addTag(const TagSpec& spec, const KeyFormat& format, std::v
       throw Error(kInvalidArgument, "Key longer than the key length of tag " + spec.name);
     e.key.resize(size_t(format.length), pad);
   }
+  CdxTag* old = find(spec.name);
+  // Only the entries change: the new tree is switched in at the tag's own header.
+  if (old && old->writable() && old->spec().expression == spec.expression &&
+      old->spec().forExpression == spec.forExpression && old->spec().unique == spec.unique &&
+      old->spec().descending == spec.descending && old->format().type == format.type &&
+      old->format().length == format.length && old->format().nullable == format.nullable) {
+    old->rebuild(std::move(sortedEntries), progress);
+    return *old;
+  }
+  TagSpec stored = spec;
+  stored.name = upperAscii(spec.name);
+  std::unique_ptr<CdxTag> added;
   WriteSection section(pager_);
   try {
-    detach(spec.name);
-    const uint32_t header = pager_.allocate(2);
-    // Reserve the header pages before the tree's pages are appended behind them.
-    std::vector<uint8_t> blank(2 * kPageSize, 0);
-    pager_.writeRun(header, blank);
-    TagHeader h;
-    h.root = Tree::build(pager_, sortedEntries, format.length, pad, progress);
-    h.keyLength = format.length;
-    h.options = uint8_t(opt::kCompact | opt::kCompound | (spec.unique ? opt::kUnique : 0) |
-                        (spec.forExpression.empty() ? 0 : opt::kFor) | (format.nullable ? opt::kNullable : 0));
-    h.descending = spec.descending;
-    h.keyExpression = spec.expression;
-    h.forExpression = spec.forExpression;
-    std::vector<uint8_t> bytes(2 * kPageSize);
-    encodeTagHeader(h, bytes.data());
-    pager_.writeRun(header, bytes);
-    directory_.insert({directoryKey(spec.name), header});
-    TagSpec stored = spec;
-    stored.name = upperAscii(spec.name);
-    tags_.push_back(std::make_unique<CdxTag>(*this, header, stored, format, format.length, pad, true));
+    reuseUnreachablePages();
+    const uint32_t root = buildChecked(pager_, sortedEntries, format.length, pad, progress);
+    const uint32_t header = writeHeader(spec, format, root);
+    // The one write that makes the tag (or the replacement) visible: its directory entry.
+    if (!old || !directory_.renumber(directoryKey(spec.name), header)) directory_.insert({directoryKey(spec.name), header});
+    added = std::make_unique<CdxTag>(*this, header, stored, format, format.length, pad, true);
   } catch (const Corrupt& c) {
     corrupt(spec.name, c);
   }
-  return *tags_.back();
+  section.commit();
+  CdxTag& result = *added;
+  if (old) {
+    auto it = std::find_if(tags_.begin(), tags_.end(), [&](auto& t) { return t.get() == old; });
+    retired_.push_back(std::move(*it));
+    *it = std::move(added);
+  } else {
+    tags_.push_back(std::move(added));
+  }
+  return result;
 }
 
 void CdxFile::removeTag(const std::string& name) {
-  if (!tag(name)) throw Error(kTagNotFound, "Index tag is not found: " + name);
+  CdxTag* t = find(name);
+  if (!t) throw Error(kTagNotFound, "Index tag is not found: " + name);
   WriteSection section(pager_);
   try {
-    detach(name);
+    directory_.remove({directoryKey(name), t->header()});
+  } catch (const Corrupt& c) {
+    corrupt("", c);
+  }
+  section.commit();
+  auto it = std::find_if(tags_.begin(), tags_.end(), [&](auto& p) { return p.get() == t; });
+  retired_.push_back(std::move(*it));
+  tags_.erase(it);
+}
+
+std::vector<std::string> CdxFile::check() {
+  try {
+    return readConsistently(pager_, [&] {
+      std::vector<std::string> problems;
+      std::vector<std::string> found;
+      directory_.check(found);
+      for (auto& p : found) problems.push_back("tag directory: " + p);
+      for (auto& t : tags_) {
+        found.clear();
+        t->tree().check(found);
+        for (auto& p : found) problems.push_back("tag " + t->spec().name + ": " + p);
+      }
+      return problems;
+    });
   } catch (const Corrupt& c) {
     corrupt("", c);
   }
 }
 
-std::vector<std::string> CdxFile::check() {
-  ReadSection section(pager_);
-  std::vector<std::string> problems;
-  std::vector<std::string> found;
-  directory_.check(found);
-  for (auto& p : found) problems.push_back("tag directory: " + p);
-  for (auto& t : tags_) {
-    found.clear();
-    t->tree().check(found);
-    for (auto& p : found) problems.push_back("tag " + t->spec().name + ": " + p);
-  }
-  return problems;
-}
-
 }  // namespace
 
 std::unique_ptr<CdxIndex> CdxIndex::open(const std::string& path, bool readOnly, const FormatResolver& resolve) {
-  const int fd = ::open(path.c_str(), (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) throw Error(kStructuralCdxNotFound, "Structural .CDX file is not found: " + path);
-    if (errno == EACCES || errno == EROFS) throw Error(kAccessDenied, "File access is denied: " + path);
-    throw Error(kReadError, "Error reading file " + path + ": " + std::strerror(errno));
+  std::unique_ptr<Storage> storage;
+  try {
+    storage = openDiskFile(path, readOnly ? DiskAccess::ReadOnly : DiskAccess::ReadWrite);
+  } catch (const Error& e) {
+    if (e.number() == kFileNotFound) throw Error(kStructuralCdxNotFound, "Structural .CDX file is not found: " + path);
+    throw;
   }
-  auto file = std::make_unique<CdxFile>(path, fd, readOnly);
-  struct stat st {};
-  ::fstat(fd, &st);
-  if (st.st_size < off_t(3 * kPageSize))
+  // A table that is written must be able to keep its index up to date.
+  if (!readOnly && storage->readOnly()) throw Error(kAccessDenied, "File access is denied: " + path);
+  if (storage->size() < 3 * kPageSize)
     throw Error(kIndexMismatch, "Index does not match the table: " + path + " is too short for a compound index");
+  auto file = std::make_unique<CdxFile>(std::move(storage));
   try {
     file->load(resolve);
   } catch (const Corrupt& c) {
@@ -334,12 +478,7 @@ std::unique_ptr<CdxIndex> CdxIndex::open(const std::string& path, bool readOnly,
 }
 
 std::unique_ptr<CdxIndex> CdxIndex::create(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    if (errno == EEXIST) throw Error(kFileExists, "File already exists: " + path);
-    if (errno == EACCES || errno == EROFS) throw Error(kAccessDenied, "File access is denied: " + path);
-    throw Error(kCannotCreateFile, "Cannot create file " + path + ": " + std::strerror(errno));
-  }
+  std::unique_ptr<Storage> storage = openDiskFile(path, DiskAccess::Create);
   // File header (root 0x400, directory key length 10, options 0xE0, empty pool) and the
   // directory's empty root leaf.
   std::vector<uint8_t> bytes(3 * kPageSize, 0);
@@ -351,12 +490,14 @@ std::unique_ptr<CdxIndex> CdxIndex::create(const std::string& path) {
   const Page leaf = encodeLeaf(Node{uint16_t(attr::kRoot | attr::kLeaf), kNone, kNone, {}, {}},
                                kDirectoryKeyLength, ' ');
   std::copy(leaf.begin(), leaf.end(), bytes.begin() + 2 * kPageSize);
-  if (::pwrite(fd, bytes.data(), bytes.size(), 0) != ssize_t(bytes.size())) {
-    ::close(fd);
+  try {
+    storage->writeAt(0, bytes.data(), bytes.size());
+  } catch (...) {
+    storage.reset();
     ::unlink(path.c_str());
-    throw Error(kWriteError, "Error writing to file " + path);
+    throw;
   }
-  auto file = std::make_unique<CdxFile>(path, fd, false);
+  auto file = std::make_unique<CdxFile>(std::move(storage));
   file->load({});
   return file;
 }

@@ -1,9 +1,12 @@
 // A structural compound index (.cdx): several tags, each a B+ tree of
 // 512-byte pages, plus a tag directory. See the format notes in cdx_format.h.
 //
-// Shared use: every operation re-reads the file header's change counter and
-// drops cached pages when another process changed the file; updates hold the
-// index lock (byte 0x7FFFFFFE of the .cdx) for their duration.
+// Shared use: every seek (first, last, lowerBound, before, and a next or prev
+// that leaves the leaf it stood in) re-reads the file header's change counter
+// and drops cached pages when another process changed the file; a next or prev
+// within the cached leaf of the previous call reads nothing. Updates hold the
+// index lock (byte 0x7FFFFFFE of the .cdx) for their duration, and an update
+// that fails leaves the file as it was (cdx_pager.h).
 #pragma once
 
 #include <memory>
@@ -34,12 +37,24 @@ class CdxIndex {
   virtual std::vector<OrderStore*> tags() = 0;
   virtual OrderStore* tag(const std::string& name) = 0;  // case-insensitive; nullptr if none
   // Adds a tag built from sorted entries (bulk build), replacing a tag of the same name.
+  // Everything is validated before anything is written (error 11 for a bad name, a key
+  // length outside 1..240, a key too long, expressions too long). A replacement is built
+  // and checked in pages nothing points to, then switched in with one page write (the
+  // tag's root when only the entries change, else its tag-directory entry): a failure at
+  // any point leaves the old tag as it was. A rebuild reuses the pages no tree reaches.
   virtual OrderStore& addTag(const TagSpec& spec, const KeyFormat& format,
                              std::vector<IndexEntry> sortedEntries, const ProgressFn& progress = {}) = 0;
   virtual void removeTag(const std::string& name) = 0;
 
   // Holds the index lock across several updates (one record's changes to every tag).
+  // Every beginUpdate is matched by one endUpdate. commitUpdate before it keeps the
+  // changes (and throws when the change counter cannot be written, after undoing them);
+  // abortUpdate undoes every change since beginUpdate. An endUpdate reached without
+  // either keeps the changes (even when the counter write fails), unless an exception is
+  // unwinding: then it undoes them.
   virtual void beginUpdate() = 0;
+  virtual void commitUpdate() = 0;
+  virtual void abortUpdate() = 0;
   virtual void endUpdate() = 0;
 
   // Walks every tag's pages; returns the problems found (empty = sound).

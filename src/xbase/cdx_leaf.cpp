@@ -64,8 +64,7 @@ Node decodeExterior(const uint8_t* page, int keyLength, char pad) {
   if (kLeafInfoOffset + count * size_t(b) > kPageSize) throw Corrupt("leaf key count too large");
   size_t cursor = kPageSize;
   const size_t floor = kLeafInfoOffset + count * size_t(b);
-  std::string previous;
-  node.entries.reserve(count);
+  node.entries.resize(count);
   for (size_t i = 0; i < count; ++i) {
     uint64_t v = 0;
     for (int k = b - 1; k >= 0; --k) v = v << 8 | page[kLeafInfoOffset + i * size_t(b) + size_t(k)];
@@ -77,11 +76,13 @@ Node decodeExterior(const uint8_t* page, int keyLength, char pad) {
     const size_t fresh = size_t(keyLength - dup - trail);
     if (cursor < floor + fresh) throw Corrupt("leaf key bytes overlap the entry table");
     cursor -= fresh;
-    std::string key = previous.substr(0, size_t(dup));
+    // Built in place: the shared prefix comes from the entry before.
+    std::string& key = node.entries[i].key;
+    key.reserve(size_t(keyLength));
+    if (dup > 0) key.assign(node.entries[i - 1].key, 0, size_t(dup));
     key.append(reinterpret_cast<const char*>(page + cursor), fresh);
     key.append(size_t(trail), pad);
-    node.entries.push_back({key, recno});
-    previous = std::move(key);
+    node.entries[i].recno = recno;
   }
   return node;
 }
@@ -128,8 +129,10 @@ Node decodeNode(const uint8_t* page, int keyLength, char pad) {
   if (keyLength < 1 || keyLength > kMaxKeyLength) throw Corrupt("key length out of range");
   Node node = (get16(page) & attr::kLeaf) ? decodeExterior(page, keyLength, pad)
                                           : decodeInterior(page, keyLength);
+  // A leaf's entries rise strictly (a walk steps through them without comparing again).
   for (size_t i = 1; i < node.entries.size(); ++i)
-    if (node.entries[i].key < node.entries[i - 1].key) throw Corrupt("keys out of order in the page");
+    if (node.isLeaf() ? !(node.entries[i - 1] < node.entries[i]) : node.entries[i].key < node.entries[i - 1].key)
+      throw Corrupt("keys out of order in the page");
   return node;
 }
 
@@ -154,7 +157,7 @@ bool leafFits(const std::vector<IndexEntry>& entries, size_t begin, size_t end, 
   return bytes + int(count) * g.bytes <= kLeafSpace;
 }
 
-Page encodeLeaf(const Node& node, int keyLength, char pad) {
+std::optional<Page> encodeLeafIfFits(const Node& node, int keyLength, char pad) {
   const auto& entries = node.entries;
   for (const auto& e : entries)
     if (e.key.size() != size_t(keyLength)) throw Corrupt("key of the wrong length");
@@ -179,7 +182,7 @@ Page encodeLeaf(const Node& node, int keyLength, char pad) {
     const int dup = i == 0 ? 0 : sharedPrefix(entries[i - 1].key, previousTrail, key, trail, keyLength);
     previousTrail = trail;
     const int fresh = keyLength - dup - trail;
-    if (floor > kPageSize || cursor < floor + size_t(fresh)) throw Corrupt("leaf overflow");
+    if (floor > kPageSize || cursor < floor + size_t(fresh)) return std::nullopt;
     cursor -= size_t(fresh);
     std::memcpy(page.data() + cursor, key.data() + dup, size_t(fresh));
     freshTotal += fresh;
@@ -188,8 +191,86 @@ Page encodeLeaf(const Node& node, int keyLength, char pad) {
     for (int k = 0; k < g.bytes; ++k)
       page[kLeafInfoOffset + i * size_t(g.bytes) + size_t(k)] = uint8_t(v >> (8 * k));
   }
+  if (floor > kPageSize) return std::nullopt;
   put16(page.data() + 12, uint16_t(kLeafSpace - freshTotal - int(entries.size()) * g.bytes));
   return page;
+}
+
+Page encodeLeaf(const Node& node, int keyLength, char pad) {
+  auto page = encodeLeafIfFits(node, keyLength, pad);
+  if (!page) throw Corrupt("leaf overflow");
+  return *page;
+}
+
+std::optional<Page> insertIntoLeaf(const Page& page, const Node& before, size_t at, const IndexEntry& entry,
+                                   int keyLength, char pad) {
+  const int r = page[20], dc = page[21], b = page[23];
+  const size_t count = before.entries.size();
+  if (at > count || entry.key.size() != size_t(keyLength)) return std::nullopt;
+  // Only where the page already has the geometry the new entries get (an empty leaf's
+  // is wider, a removal may have left one wider): the result is then the whole encoding.
+  uint32_t maxRecno = entry.recno;
+  for (const auto& e : before.entries) maxRecno = std::max(maxRecno, e.recno);
+  const LeafGeometry g = leafGeometry(keyLength, maxRecno);
+  if (g.recnoBits != r || g.dupBits != dc || g.trailBits != page[22] || g.bytes != b) return std::nullopt;
+  const auto infoAt = [&](size_t i) {
+    uint64_t v = 0;
+    for (int k = b - 1; k >= 0; --k) v = v << 8 | page[kLeafInfoOffset + i * size_t(b) + size_t(k)];
+    return v;
+  };
+  const auto freshOf = [&](uint64_t v) {
+    return keyLength - int((v >> r) & page[18]) - int((v >> (r + dc)) & page[19]);
+  };
+  const auto putInfo = [&](Page& out, size_t i, uint32_t recno, int dup, int trail) {
+    const uint64_t v = uint64_t(recno) | uint64_t(dup) << r | uint64_t(trail) << (r + dc);
+    for (int k = 0; k < b; ++k) out[kLeafInfoOffset + i * size_t(b) + size_t(k)] = uint8_t(v >> (8 * k));
+  };
+  int freshBefore = 0, freshTotal = 0;  // fresh bytes of the entries before `at`, of all
+  for (size_t i = 0; i < count; ++i) {
+    const int f = freshOf(infoAt(i));
+    if (i < at) freshBefore += f;
+    freshTotal += f;
+  }
+  const int trail = trailCount(entry.key, pad);
+  const int dup = at == 0 ? 0 : dupCount(before.entries[at - 1].key, entry.key, keyLength, pad);
+  const int fresh = keyLength - dup - trail;
+  // The entry after the new one now shares its prefix with the new one.
+  int nextOld = 0, nextNew = 0, nextDup = 0, nextTrail = 0;
+  if (at < count) {
+    const std::string& next = before.entries[at].key;
+    nextOld = freshOf(infoAt(at));
+    nextTrail = trailCount(next, pad);
+    nextDup = dupCount(entry.key, next, keyLength, pad);
+    nextNew = keyLength - nextDup - nextTrail;
+  }
+  const int newTotal = freshTotal + fresh + nextNew - nextOld;
+  if (newTotal + int(count + 1) * b > kLeafSpace) return std::nullopt;
+
+  Page out{};
+  std::memcpy(out.data(), page.data(), kLeafInfoOffset);
+  put16(out.data() + 2, uint16_t(count + 1));
+  put16(out.data() + 12, uint16_t(kLeafSpace - newTotal - int(count + 1) * b));
+  std::memcpy(out.data() + kLeafInfoOffset, page.data() + kLeafInfoOffset, at * size_t(b));
+  putInfo(out, at, entry.recno, dup, trail);
+  size_t rest = at;  // first old entry copied unchanged after the new one
+  if (at < count) {
+    putInfo(out, at + 1, before.entries[at].recno, nextDup, nextTrail);
+    rest = at + 1;
+  }
+  std::memcpy(out.data() + kLeafInfoOffset + (rest + 1) * size_t(b), page.data() + kLeafInfoOffset + rest * size_t(b),
+              (count - rest) * size_t(b));
+  // Key bytes, from the end of the page down: the runs before `at` stay where they are.
+  const size_t boundary = kPageSize - size_t(freshBefore);
+  std::memcpy(out.data() + boundary, page.data() + boundary, size_t(freshBefore));
+  size_t cursor = boundary - size_t(fresh);
+  std::memcpy(out.data() + cursor, entry.key.data() + dup, size_t(fresh));
+  if (at < count) {
+    cursor -= size_t(nextNew);
+    std::memcpy(out.data() + cursor, before.entries[at].key.data() + nextDup, size_t(nextNew));
+  }
+  const size_t oldRestEnd = boundary - size_t(nextOld), oldRestStart = kPageSize - size_t(freshTotal);
+  std::memcpy(out.data() + cursor - (oldRestEnd - oldRestStart), page.data() + oldRestStart, oldRestEnd - oldRestStart);
+  return out;
 }
 
 Page encodeInterior(const Node& node, int keyLength) {

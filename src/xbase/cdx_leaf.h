@@ -20,10 +20,14 @@
 //   Dc = Tc = bitlen(key_length); R = bitlen(largest recno in the leaf), widened until
 //   R + 2 Dc is a multiple of 8 (R at most 32); B = (R + 2 Dc) / 8. An empty leaf uses the
 //   geometry of recno 0xFFF. dup = 0 for the first entry, otherwise the common prefix with
-//   the previous key, capped by key_length - trail of both keys.
+//   the previous key, capped by key_length - trail of both keys. (Other engines may cap it
+//   by the current key's trail only, so the shared prefix runs into the previous key's
+//   trailing pad bytes; the decoder reads both, and such a page may need more room when
+//   re-encoded here.)
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,7 +56,7 @@ LeafGeometry leafGeometry(int keyLength, uint32_t maxRecno);
 
 // Parses any node page (leaf or interior). Keys come back full length, completed with
 // `pad`. Throws Corrupt when counts, masks, geometry or key runs do not fit the page or
-// the keys are not in ascending byte order;
+// the keys are not in ascending byte order (a leaf's entries: strictly ascending);
 // never reads outside the 512 bytes. Pointers are not checked against the file here.
 Node decodeNode(const uint8_t* page, int keyLength, char pad);
 // The same for a buffer of any size (fuzzers, tools): anything but 512 bytes is Corrupt.
@@ -60,6 +64,15 @@ Node decodeNode(const uint8_t* data, size_t size, int keyLength, char pad);
 
 // Encodes a leaf. Throws Corrupt if the entries do not fit (use leafFits first).
 Page encodeLeaf(const Node& node, int keyLength, char pad);
+// The same in one pass, without the page when the entries do not fit.
+std::optional<Page> encodeLeafIfFits(const Node& node, int keyLength, char pad);
+// The page of a leaf after `entry` is inserted as entry `at` of `before` (the page's
+// decoded entries): the new entry's bytes and the next entry's shared prefix are patched
+// in, every other entry keeps its bytes (so another engine's tighter packing stays). For a
+// page of this engine's packing the result equals encodeLeaf of the new entries. Nothing
+// when the page's geometry is not the one the new entries get, or it has no room.
+std::optional<Page> insertIntoLeaf(const Page& page, const Node& before, size_t at, const IndexEntry& entry,
+                                   int keyLength, char pad);
 // Encodes an interior node. Throws Corrupt if there are more entries than fit.
 Page encodeInterior(const Node& node, int keyLength);
 

@@ -1,163 +1,213 @@
-// Page cache, locking and change counter of an open .cdx (rules in cdx_pager.h).
+// Page cache, locking, undo and change counter of an open .cdx (rules in cdx_pager.h).
 #include "xbase/cdx_pager.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <chrono>
+#include <algorithm>
 #include <cstring>
-#include <thread>
 
 #include "xbase/error.h"
+#include "xbase/storage.h"
 
 namespace xbase::cdx {
 namespace {
 
 int lockRetryMillis = 1000;
-constexpr size_t kMaxCachedPages = 1024;    // header pages
-constexpr size_t kMaxCachedNodes = 32768;   // decoded nodes: at most about 50 MB for short keys
+constexpr size_t kMaxCached = 32768;  // pages with their decoded nodes: about 50 MB for short keys
 
 }  // namespace
 
 void Pager::setLockRetryMillis(int millis) { lockRetryMillis = millis; }
 
-Pager::Pager(std::string path, int fd, bool readOnly)
-    : path_(std::move(path)), fd_(fd), readOnly_(readOnly) {
-  struct stat st {};
-  if (::fstat(fd_, &st) == 0) size_ = uint32_t(st.st_size);
+Pager::Pager(std::unique_ptr<Storage> file) : file_(std::move(file)) {
+  size_ = uint32_t(file_->size());
   reserved_ = size_;
 }
 
 Pager::~Pager() {
-  if (fd_ >= 0) ::close(fd_);
+  while (writing()) abortWrite();  // an update never committed does not stay half done
+  if (locked_) file_->unlock(kLockByte, 1);
 }
 
-void Pager::lock(short type) {
-  struct flock fl {};
-  fl.l_type = type;
-  fl.l_whence = SEEK_SET;
-  fl.l_start = kLockByte;
-  fl.l_len = 1;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(lockRetryMillis);
-  for (;;) {
-    if (::fcntl(fd_, F_OFD_SETLK, &fl) == 0) return;
-    if (errno != EAGAIN && errno != EACCES && errno != EINTR)
-      throw Error(kWriteError, "Cannot lock the index " + path_ + ": " + std::strerror(errno));
-    if (std::chrono::steady_clock::now() >= deadline)
-      throw Error(kFileInUseByAnother, "File is in use by another user: " + path_);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-}
+const std::string& Pager::path() const { return file_->path(); }
+bool Pager::readOnly() const { return file_->readOnly(); }
 
-void Pager::unlock() {
-  struct flock fl {};
-  fl.l_type = F_UNLCK;
-  fl.l_whence = SEEK_SET;
-  fl.l_start = kLockByte;
-  fl.l_len = 1;
-  ::fcntl(fd_, F_OFD_SETLK, &fl);
+void Pager::lock(bool exclusive) {
+  if (!file_->lockWithRetry(kLockByte, 1, exclusive, lockRetryMillis))
+    throw Error(kFileInUseByAnother, "File is in use by another user: " + path());
+  locked_ = true;
 }
 
 void Pager::dropCaches() {
-  pages_.clear();
-  nodes_.clear();
+  slots_.clear();
+  cachedCount_ = 0;
 }
 
-void Pager::refresh(bool forWrite) {
-  uint8_t head[16];
-  if (forWrite) {  // another process may have appended pages: allocation needs the true end
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0) throw Error(kReadError, "Error reading file " + path_);
-    size_ = uint32_t(st.st_size);
-    reserved_ = size_;
+Pager::Cached& Pager::keep(uint32_t offset, Cached page) {
+  const size_t i = offset / kPageSize;
+  if (i >= slots_.size() || !slots_[i]) {
+    if (cachedCount_ >= kMaxCached) dropCaches();
+    if (i >= slots_.size()) slots_.resize(i + 1);
+    slots_[i] = std::make_unique<Cached>(std::move(page));
+    ++cachedCount_;
+  } else {
+    *slots_[i] = std::move(page);
   }
-  if (size_ < 3 * kPageSize)
-    throw Error(kIndexMismatch, "Index does not match the table: " + path_ + " is shorter than its header");
-  readAt(0, head, sizeof head);
+  return *slots_[i];
+}
+
+void Pager::forget(uint32_t offset) {
+  const size_t i = offset / kPageSize;
+  if (i < slots_.size() && slots_[i]) {
+    slots_[i].reset();
+    --cachedCount_;
+  }
+}
+
+// Reads the change counter; a changed one drops the cache. Under the lock, a change that
+// comes after cached pages were already used means the operation saw an older file.
+void Pager::readCounter(bool locked) {
+  uint8_t head[hdr::kCounter + 4];
+  if (!file_->readExact(0, head, sizeof head))
+    throw Error(kIndexMismatch, "Index does not match the table: " + path() + " is shorter than its header");
   const uint32_t c = get32be(head + hdr::kCounter);
-  if (c != counter_) {
-    dropCaches();
-    counter_ = c;
-  }
+  if (c == counter_) return;
+  dropCaches();
+  counter_ = c;
+  if (locked && usedCache_) throw Stale{};
+}
+
+void Pager::ensureLocked() {
+  lock(false);
+  readCounter(true);
 }
 
 void Pager::beginRead() {
-  if (readDepth_ == 0 && writeDepth_ == 0) {
-    lock(F_RDLCK);
-    try {
-      refresh(false);
-    } catch (...) {
-      unlock();
-      throw;
-    }
-  }
-  ++readDepth_;
+  if (readDepth_++ > 0 || writing()) return;
+  usedCache_ = false;
+  readCounter(false);
 }
 
 void Pager::endRead() {
   if (readDepth_ == 0) return;
-  if (--readDepth_ == 0 && writeDepth_ == 0) unlock();
+  if (--readDepth_ == 0 && !writing() && locked_) {
+    file_->unlock(kLockByte, 1);
+    locked_ = false;
+  }
 }
 
 void Pager::beginWrite() {
-  if (readOnly_) throw Error(kAccessDenied, "File access is denied: " + path_ + " is open read-only");
-  if (writeDepth_ == 0) {
-    lock(F_WRLCK);  // upgrades a read lock held by this description
+  if (readOnly()) throw Error(kAccessDenied, "File access is denied: " + path() + " is open read-only");
+  if (!writing()) {
+    const bool heldShared = locked_;
+    lock(true);  // upgrades a shared lock held by this description
     try {
-      refresh(true);
+      usedCache_ = false;
+      const uint32_t seen = counter_;
+      readCounter(true);
+      // Another process's update may have appended pages; without one the end is known.
+      if (counter_ != seen || size_ < 3 * kPageSize) size_ = uint32_t(file_->size());
+      reserved_ = size_;
+      if (size_ < 3 * kPageSize)
+        throw Error(kIndexMismatch, "Index does not match the table: " + path() + " is shorter than its header");
     } catch (...) {
-      if (readDepth_ > 0) lock(F_RDLCK); else unlock();
+      if (heldShared) file_->tryLock(kLockByte, 1, false);
+      else {
+        file_->unlock(kLockByte, 1);
+        locked_ = false;
+      }
       throw;
     }
     dirty_ = false;
   }
-  ++writeDepth_;
+  savepoints_.push_back({undo_.size(), size_, reserved_});
 }
 
-void Pager::endWrite() {
-  if (writeDepth_ == 0) return;  // an unbalanced end: nothing is held
-  if (--writeDepth_ > 0) return;
-  if (dirty_) {
-    try {
-      Page head = page(0);
-      counter_ += 1;
-      put32be(head.data() + hdr::kCounter, counter_);
-      write(0, head);
-    } catch (...) {
-      // The pages are written; a failed counter write leaves other processes with stale
-      // caches until the next update. Nothing better can be done from here.
-    }
-    dirty_ = false;
-  }
+void Pager::endSection() {
+  savepoints_.pop_back();
+  undo_.clear();
+  reusable_.clear();
+  dirty_ = false;
   if (readDepth_ > 0) {
-    struct flock fl {};
-    fl.l_type = F_RDLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = kLockByte;
-    fl.l_len = 1;
-    ::fcntl(fd_, F_OFD_SETLK, &fl);
+    file_->tryLock(kLockByte, 1, false);  // back to the shared lock of the enclosing read
   } else {
-    unlock();
+    file_->unlock(kLockByte, 1);
+    locked_ = false;
   }
 }
 
-void Pager::readAt(uint32_t offset, uint8_t* out, size_t size) {
-  size_t done = 0;
-  while (done < size) {
-    const ssize_t n = ::pread(fd_, out + done, size - done, off_t(offset) + off_t(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) throw Error(kReadError, "Error reading file " + path_);
-    done += size_t(n);
+void Pager::commitWrite(bool undoOnFailure) {
+  if (!writing()) return;
+  if (savepoints_.size() > 1) {
+    savepoints_.pop_back();  // its undo entries now belong to the enclosing section
+    return;
   }
+  if (dirty_) {
+    uint8_t c[4];
+    put32be(c, counter_ + 1);
+    try {
+      file_->writeAt(hdr::kCounter, c, sizeof c);
+    } catch (...) {
+      if (!undoOnFailure) {
+        endSection();
+        return;
+      }
+      rollBack(savepoints_.back());
+      endSection();
+      throw;
+    }
+    counter_ += 1;
+    if (Cached* head = cached(0)) std::memcpy(head->raw.data() + hdr::kCounter, c, 4);
+  }
+  endSection();
+}
+
+void Pager::abortWrite() noexcept {
+  if (!writing()) return;
+  const Savepoint sp = savepoints_.back();
+  rollBack(sp);
+  if (savepoints_.size() > 1) {
+    savepoints_.pop_back();
+    return;
+  }
+  if (dirty_) {  // the undo did not complete: at least tell other processes the file changed
+    uint8_t c[4];
+    put32be(c, counter_ + 1);
+    try {
+      file_->writeAt(hdr::kCounter, c, sizeof c);
+    } catch (...) {
+    }
+  }
+  endSection();
+}
+
+void Pager::rollBack(const Savepoint& to) noexcept {
+  bool complete = true;
+  for (size_t i = undo_.size(); i-- > to.undo;) {
+    try {
+      file_->writeAt(undo_[i].first, undo_[i].second.data(), kPageSize);
+    } catch (...) {
+      complete = false;
+    }
+  }
+  undo_.resize(to.undo);
+  // Appended pages go only when every page that might point to them is back as it was.
+  try {
+    if (complete && file_->size() > to.size) file_->truncate(to.size);
+  } catch (...) {
+    complete = false;
+  }
+  if (complete) {
+    size_ = to.size;
+    reserved_ = to.reserved;
+  }
+  dropCaches();
+  // Back at the state the outermost section began with: nothing to announce.
+  if (complete && savepoints_.size() == 1) dirty_ = false;
 }
 
 void Pager::checkBounds(uint32_t offset) {
   if (offset % kPageSize != 0) throw Corrupt("page pointer " + std::to_string(offset) + " is not aligned");
   if (uint64_t(offset) + kPageSize > size_) {
-    struct stat st {};
-    if (::fstat(fd_, &st) == 0) size_ = uint32_t(st.st_size);
+    size_ = uint32_t(file_->size());
     if (uint64_t(offset) + kPageSize > size_)
       throw Corrupt("page pointer " + std::to_string(offset) + " is outside the file");
   }
@@ -165,71 +215,90 @@ void Pager::checkBounds(uint32_t offset) {
 
 uint32_t Pager::fileSize() { return std::max(size_, reserved_); }
 
-const Page& Pager::page(uint32_t offset) {
-  if (auto it = pages_.find(offset); it != pages_.end()) return it->second;
+Pager::Cached& Pager::fetch(uint32_t offset) {
+  if (Cached* hit = cached(offset)) {
+    if (!locked_) usedCache_ = true;
+    return *hit;
+  }
+  if (!locked_ && readDepth_ > 0) ensureLocked();
   checkBounds(offset);
-  if (pages_.size() >= kMaxCachedPages) pages_.clear();
-  Page p;
-  readAt(offset, p.data(), p.size());
-  return pages_.emplace(offset, p).first->second;
+  Cached c;
+  if (!file_->readExact(offset, c.raw.data(), kPageSize)) throw Error(kReadError, "Error reading file " + path());
+  return keep(offset, std::move(c));
 }
 
+const Page& Pager::page(uint32_t offset) { return fetch(offset).raw; }
+
 std::shared_ptr<const Node> Pager::node(uint32_t offset, int keyLength, char pad) {
-  if (auto it = nodes_.find(offset); it != nodes_.end()) return it->second;
   if (offset < 2 * kPageSize) throw Corrupt("node pointer " + std::to_string(offset) + " points into the file header");
-  Page p;
-  if (auto it = pages_.find(offset); it != pages_.end()) {
-    p = it->second;
-  } else {
-    checkBounds(offset);
-    readAt(offset, p.data(), p.size());
-  }
-  auto decoded = std::make_shared<const Node>(decodeNode(p.data(), keyLength, pad));
-  if (nodes_.size() >= kMaxCachedNodes) nodes_.clear();
-  nodes_[offset] = decoded;
-  return decoded;
+  Cached& c = fetch(offset);
+  if (!c.node) c.node = std::make_shared<const Node>(decodeNode(c.raw.data(), keyLength, pad));
+  return c.node;
+}
+
+const Node* Pager::cachedNode(uint32_t offset) const {
+  const Cached* c = cached(offset);
+  return c ? c->node.get() : nullptr;
+}
+
+void Pager::saveForUndo(uint32_t offset) {
+  Page old;
+  if (const Cached* c = cached(offset))
+    old = c->raw;
+  else if (!file_->readExact(offset, old.data(), kPageSize))
+    throw Error(kReadError, "Error reading file " + path());
+  undo_.emplace_back(offset, old);
 }
 
 // Writes size bytes at offset, all of them or error 1105; the file now reaches at least their end.
 void Pager::writeAt(uint32_t offset, const uint8_t* data, size_t size) {
-  size_t done = 0;
-  while (done < size) {
-    const ssize_t n = ::pwrite(fd_, data + done, size - done, off_t(offset) + off_t(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) throw Error(kWriteError, "Error writing to file " + path_);
-    done += size_t(n);
-  }
+  file_->writeAt(offset, data, size);
   dirty_ = true;
   size_ = std::max(size_, uint32_t(offset + size));
 }
 
-void Pager::write(uint32_t offset, const Page& p) {
+void Pager::write(uint32_t offset, const Page& p, std::shared_ptr<const Node> decoded) {
+  if (writing() && offset < savepoints_.back().size) saveForUndo(offset);
   writeAt(offset, p.data(), p.size());
-  nodes_.erase(offset);
-  if (auto it = pages_.find(offset); it != pages_.end()) it->second = p;  // header pages
+  keep(offset, Cached{p, std::move(decoded)});
 }
 
 void Pager::writeNode(uint32_t offset, const Node& n, int keyLength, char pad) {
   if (offset < 2 * kPageSize) throw Corrupt("node pointer points into the file header");
-  write(offset, n.isLeaf() ? encodeLeaf(n, keyLength, pad) : encodeInterior(n, keyLength));
-  nodes_[offset] = std::make_shared<const Node>(n);
+  write(offset, n.isLeaf() ? encodeLeaf(n, keyLength, pad) : encodeInterior(n, keyLength),
+        std::make_shared<const Node>(n));
 }
 
-void Pager::writeRun(uint32_t offset, const std::vector<uint8_t>& bytes) {
+void Pager::writeRun(uint32_t offset, const std::vector<uint8_t>& bytes, bool scratch) {
+  const uint32_t end = offset + uint32_t(bytes.size());
+  if (writing() && !scratch)
+    for (uint32_t o = offset; o < end && o < savepoints_.back().size; o += kPageSize) saveForUndo(o);
   writeAt(offset, bytes.data(), bytes.size());
-  for (uint32_t o = offset; o < offset + bytes.size(); o += kPageSize) {
-    pages_.erase(o);
-    nodes_.erase(o);
-  }
+  for (uint32_t o = offset; o < end; o += kPageSize) forget(o);
 }
 
 uint32_t Pager::allocate(uint32_t count) {
+  // reusable_ falls towards its back: the back `count` entries that rise page by page.
+  for (size_t end = reusable_.size(); end >= count && count > 0; --end) {
+    const size_t first = end - 1;
+    bool run = true;
+    for (uint32_t k = 1; k < count && run; ++k) run = reusable_[first - k] == reusable_[first] + k * kPageSize;
+    if (!run) continue;
+    const uint32_t offset = reusable_[first];
+    reusable_.erase(reusable_.begin() + long(end - count), reusable_.begin() + long(end));
+    return offset;
+  }
   uint32_t end = std::max(size_, reserved_);
   end = (end + kPageSize - 1) / kPageSize * kPageSize;
   if (uint64_t(end) + uint64_t(count) * kPageSize >= kLockByte)
-    throw Error(kWriteError, "Error writing to file " + path_ + ": the index is full");
+    throw Error(kWriteError, "Error writing to file " + path() + ": the index is full");
   reserved_ = end + count * kPageSize;
   return end;
+}
+
+void Pager::reusePages(std::vector<uint32_t> offsets) {
+  std::sort(offsets.rbegin(), offsets.rend());  // taken from the back: lowest first
+  reusable_ = std::move(offsets);
 }
 
 }  // namespace xbase::cdx

@@ -1,53 +1,85 @@
-// Page access to one open .cdx file: reads and writes 512-byte pages through a cache,
-// appends new pages at the end, and keeps the shared-use rules:
+// Page access to one open .cdx file through its Storage: reads and writes 512-byte pages
+// through a cache, appends new pages at the end, undoes a failed update, and keeps the
+// shared-use rules:
 //
-//  * Every operation runs inside a read or write section. Entering the outermost section
-//    takes an open-file-description lock on byte 0x7FFFFFFE of the .cdx (shared for reads,
-//    exclusive for writes; a few short retries, then error 108) and re-reads the change
-//    counter (file header offset 8, BE); when another process changed it, every cached page
-//    is dropped.
-//  * Leaving the outermost write section that wrote anything increments the change counter,
-//    written last, then releases the lock.
+//  * Every operation runs inside a read or write section. A write section takes an
+//    open-file-description lock on byte 0x7FFFFFFE of the .cdx (exclusive; a short retry,
+//    then error 108) and re-reads the change counter (file header offset 8, BE); when
+//    another process changed it, every cached page is dropped.
+//  * A read section first reads the change counter without the lock. While it equals the
+//    counter the cache was filled under, cached pages are the file as last committed (a
+//    writer bumps the counter last, inside its lock) and are used as they are; the first
+//    page the cache does not hold takes the shared lock and reads the counter again. When
+//    it changed meanwhile, the cache is dropped and the section's operation must start
+//    over: the page call throws Stale (CdxIndex retries it, now under the lock).
+//  * Leaving the outermost write section that wrote anything increments the change
+//    counter, written last, then releases the lock.
+//  * Undo: every page a write section overwrites is saved first; leaving the section by
+//    abortWrite (or a failed counter write) writes the saved pages back in reverse order
+//    and cuts off the pages it appended, so a failed update leaves the file as it was.
+//    Nested sections are savepoints: aborting an inner one undoes only its own writes.
 //  * A page offset outside the file or not a multiple of 512 is Corrupt, never read.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include "xbase/cdx_leaf.h"
 
+namespace xbase {
+class Storage;
+}
+
 namespace xbase::cdx {
+
+// The cache was filled before another process's update: start the operation again.
+struct Stale {};
 
 class Pager {
  public:
-  // Takes ownership of an open descriptor.
-  Pager(std::string path, int fd, bool readOnly);
+  explicit Pager(std::unique_ptr<Storage> file);
   ~Pager();
   Pager(const Pager&) = delete;
   Pager& operator=(const Pager&) = delete;
 
-  const std::string& path() const { return path_; }
-  bool readOnly() const { return readOnly_; }
+  const std::string& path() const;
+  bool readOnly() const;
 
   void beginRead();
   void endRead();
-  void beginWrite();  // error 1705 on a read-only file
-  void endWrite();
+  void beginWrite();  // error 1705 on a read-only file, 108 when the lock is not granted
+  // Leaves a write section keeping its changes. Leaving the outermost one writes the change
+  // counter; when that fails every change of the section is undone and the error thrown,
+  // or, with undoOnFailure false (a caller that cannot report it), the changes are kept
+  // and the error dropped.
+  void commitWrite(bool undoOnFailure = true);
+  // Leaves a write section undoing every page it wrote. Never throws.
+  void abortWrite() noexcept;
+  bool writing() const { return !savepoints_.empty(); }
 
-  // A raw page (cached; meant for header pages). Throws Corrupt for an offset outside the
-  // file. The reference is valid until the next call on this pager.
+  // A raw page (cached). Throws Corrupt for an offset outside the file. The reference is
+  // valid until the next call on this pager.
   const Page& page(uint32_t offset);
   // A decoded node (cached). Throws Corrupt for a bad page.
   std::shared_ptr<const Node> node(uint32_t offset, int keyLength, char pad);
+  // The node the cache holds for offset, or null: a cursor on a cached node is still the
+  // file as last seen while this returns the same node.
+  const Node* cachedNode(uint32_t offset) const;
 
-  // Writes one page / several consecutive pages; keeps the cache right.
-  void write(uint32_t offset, const Page& page);
+  // Writes one page (with its decoded node when known) / a node / consecutive pages.
+  // Pages of a run marked `scratch` are not saved for undo: they are free or new pages
+  // that nothing reaches until a later write points to them.
+  void write(uint32_t offset, const Page& page, std::shared_ptr<const Node> decoded = nullptr);
   void writeNode(uint32_t offset, const Node& node, int keyLength, char pad);
-  void writeRun(uint32_t offset, const std::vector<uint8_t>& bytes);
-  // Reserves `count` pages at the end of the file and returns the first one's offset.
+  void writeRun(uint32_t offset, const std::vector<uint8_t>& bytes, bool scratch = false);
+  // Reserves `count` consecutive pages and returns the first one's offset: from the
+  // reusable pages when they hold such a run, else at the end of the file.
   uint32_t allocate(uint32_t count);
+  // Pages the current outermost write section may reuse (known unreachable); forgotten
+  // when the section ends.
+  void reusePages(std::vector<uint32_t> offsets);
   uint32_t fileSize();
   uint32_t counter() const { return counter_; }
 
@@ -55,27 +87,49 @@ class Pager {
   static void setLockRetryMillis(int millis);
 
  private:
-  void lock(short type);
-  void unlock();
-  void refresh(bool forWrite);
+  struct Cached {
+    Page raw;
+    std::shared_ptr<const Node> node;  // null until decoded (header pages stay raw)
+  };
+  struct Savepoint {
+    size_t undo;        // undo_ entries before the section began
+    uint32_t size;      // file end when it began
+    uint32_t reserved;
+  };
+  void lock(bool exclusive);
+  void readCounter(bool locked);
+  void ensureLocked();
   void checkBounds(uint32_t offset);
-  void readAt(uint32_t offset, uint8_t* out, size_t size);
+  Cached& fetch(uint32_t offset);
+  void saveForUndo(uint32_t offset);
   void writeAt(uint32_t offset, const uint8_t* data, size_t size);
+  void rollBack(const Savepoint& to) noexcept;
+  void endSection();
   void dropCaches();
 
-  std::string path_;
-  int fd_ = -1;
-  bool readOnly_ = false;
-  int readDepth_ = 0, writeDepth_ = 0;
+  std::unique_ptr<Storage> file_;
+  int readDepth_ = 0;
+  bool locked_ = false;     // the lock byte is held (shared or exclusive)
+  bool usedCache_ = false;  // this unlocked read section has used cached pages
   bool dirty_ = false;
   uint32_t counter_ = 0;
   uint32_t size_ = 0;
   uint32_t reserved_ = 0;  // end of the pages allocated but not yet written
-  std::unordered_map<uint32_t, Page> pages_;
-  std::unordered_map<uint32_t, std::shared_ptr<const Node>> nodes_;
+  // The cache, indexed by page number (offset / 512).
+  Cached* cached(uint32_t offset) const {
+    const size_t i = offset / kPageSize;
+    return i < slots_.size() ? slots_[i].get() : nullptr;
+  }
+  Cached& keep(uint32_t offset, Cached page);
+  void forget(uint32_t offset);
+  std::vector<std::unique_ptr<Cached>> slots_;
+  size_t cachedCount_ = 0;
+  std::vector<Savepoint> savepoints_;
+  std::vector<std::pair<uint32_t, Page>> undo_;
+  std::vector<uint32_t> reusable_;
 };
 
-// RAII sections.
+// RAII sections. A write section that is left without commit() (an exception) is undone.
 struct ReadSection {
   explicit ReadSection(Pager& p) : pager(p) { pager.beginRead(); }
   ~ReadSection() { pager.endRead(); }
@@ -83,8 +137,28 @@ struct ReadSection {
 };
 struct WriteSection {
   explicit WriteSection(Pager& p) : pager(p) { pager.beginWrite(); }
-  ~WriteSection() { pager.endWrite(); }
+  ~WriteSection() {
+    if (!done) pager.abortWrite();
+  }
+  void commit() {
+    done = true;
+    pager.commitWrite();
+  }
   Pager& pager;
+  bool done = false;
 };
+
+// Runs f (a read-only operation) in a read section; once more, now under the lock, when
+// the cache turned out stale half way.
+template <class F>
+auto readConsistently(Pager& pager, F&& f) -> decltype(f()) {
+  ReadSection section(pager);
+  for (;;) {
+    try {
+      return f();
+    } catch (const Stale&) {
+    }
+  }
+}
 
 }  // namespace xbase::cdx

@@ -2,7 +2,6 @@
 #include "xbase/cdx_tree.h"
 
 #include <algorithm>
-#include <set>
 
 namespace xbase::cdx {
 namespace {
@@ -82,10 +81,17 @@ std::optional<Tree::Pos> Tree::seek(const IndexEntry& target) {
       Pos pos{offset, n, lowerIndex(n->entries, target)};
       if (pos.index < n->entries.size()) return pos;
       // Past the leaf's end: step on from its last entry, so the step checks the key order
-      // (an empty leaf has none: index 0 is its end, and stepForward treats it so).
+      // (an empty leaf has none: index 0 is its end, and stepForward treats it so). The
+      // steps go on while a leaf's entries are all below the target, as behind a split
+      // that a crash left without its parent entry: a read still finds what leaves hold.
       if (!n->entries.empty()) pos.index = n->entries.size() - 1;
-      if (!stepForward(pos)) return std::nullopt;
-      return pos;
+      for (uint32_t hops = 0, limit = pager_.fileSize() / kPageSize; hops <= limit; ++hops) {
+        if (!stepForward(pos)) return std::nullopt;
+        pos.index = lowerIndex(pos.node->entries, target);
+        if (pos.index < pos.node->entries.size()) return pos;
+        pos.index = pos.node->entries.size() - 1;
+      }
+      throw Corrupt("sibling pointers form a cycle at page " + hex(pos.offset));
     }
     const size_t i = lowerIndex(n->entries, target);
     if (i == n->entries.size()) return std::nullopt;
@@ -160,69 +166,93 @@ bool Tree::stepLeaf(Pos& pos, bool forward) {
   return false;
 }
 
-std::optional<IndexEntry> Tree::first() {
-  auto p = edge(false);
-  if (!p) return std::nullopt;
-  return p->node->entries[p->index];
-}
-
-std::optional<IndexEntry> Tree::last() {
-  auto p = edge(true);
-  if (!p) return std::nullopt;
-  return p->node->entries[p->index];
-}
+std::optional<Tree::Cursor> Tree::firstAt() { return edge(false); }
+std::optional<Tree::Cursor> Tree::lastAt() { return edge(true); }
 
 // Results are checked against the target, so keys out of order in a damaged page are
 // reported instead of sending a walk round in circles.
-std::optional<IndexEntry> Tree::lowerBound(const std::string& key, uint32_t recno) {
+std::optional<Tree::Cursor> Tree::lowerBoundAt(const std::string& key, uint32_t recno) {
   const IndexEntry target{key, recno};
   auto p = seek(target);
-  if (!p) return std::nullopt;
-  const IndexEntry& e = p->node->entries[p->index];
-  if (e < target) throw Corrupt("keys out of order in leaf " + hex(p->offset));
+  if (p && p->entry() < target) throw Corrupt("keys out of order in leaf " + hex(p->offset));
+  return p;
+}
+
+std::optional<Tree::Cursor> Tree::beforeAt(const std::string& key, uint32_t recno) {
+  const IndexEntry target{key, recno};
+  auto p = seek(target);
+  std::optional<Pos> e;
+  if (!p)
+    e = edge(true);
+  else if (stepBack(*p))
+    e = p;
+  if (e && !(e->entry() < target)) throw Corrupt("keys out of order in leaf " + hex(e->offset));
   return e;
 }
 
-std::optional<IndexEntry> Tree::before(const std::string& key, uint32_t recno) {
-  const IndexEntry target{key, recno};
-  auto p = seek(target);
-  std::optional<IndexEntry> e;
-  if (!p) {
-    e = last();
-  } else if (stepBack(*p)) {
-    e = p->node->entries[p->index];
-  }
-  if (e && !(*e < target)) throw Corrupt("keys out of order in leaf " + hex(p ? p->offset : root()));
-  return e;
-}
-
-std::optional<IndexEntry> Tree::next(const IndexEntry& entry) {
+std::optional<Tree::Cursor> Tree::nextAt(const IndexEntry& entry) {
   auto p = seek(entry);
   if (!p) return std::nullopt;
-  if (p->node->entries[p->index] == entry && !stepForward(*p)) return std::nullopt;
-  const IndexEntry& e = p->node->entries[p->index];
-  if (!(entry < e)) throw Corrupt("keys out of order in leaf " + hex(p->offset));
-  return e;
+  if (p->entry() == entry && !stepForward(*p)) return std::nullopt;
+  if (!(entry < p->entry())) throw Corrupt("keys out of order in leaf " + hex(p->offset));
+  return p;
 }
 
-std::optional<IndexEntry> Tree::prev(const IndexEntry& entry) { return before(entry.key, entry.recno); }
+std::optional<Tree::Cursor> Tree::prevAt(const IndexEntry& entry) { return beforeAt(entry.key, entry.recno); }
+
+namespace {
+std::optional<IndexEntry> entryAt(const std::optional<Tree::Cursor>& c) {
+  if (!c) return std::nullopt;
+  return c->entry();
+}
+}  // namespace
+
+std::optional<IndexEntry> Tree::first() { return entryAt(firstAt()); }
+std::optional<IndexEntry> Tree::last() { return entryAt(lastAt()); }
+std::optional<IndexEntry> Tree::lowerBound(const std::string& key, uint32_t recno) {
+  return entryAt(lowerBoundAt(key, recno));
+}
+std::optional<IndexEntry> Tree::before(const std::string& key, uint32_t recno) { return entryAt(beforeAt(key, recno)); }
+std::optional<IndexEntry> Tree::next(const IndexEntry& entry) { return entryAt(nextAt(entry)); }
+std::optional<IndexEntry> Tree::prev(const IndexEntry& entry) { return entryAt(prevAt(entry)); }
 
 // ---- updating ------------------------------------------------------------------------
 
+namespace {
+// A copy to change, with room for the one entry an insert adds.
+Node copyToChange(const Node& n) {
+  Node copy{n.attributes, n.left, n.right, {}, {}};
+  copy.entries.reserve(n.entries.size() + 1);
+  copy.entries = n.entries;
+  if (!n.children.empty()) {
+    copy.children.reserve(n.children.size() + 1);
+    copy.children = n.children;
+  }
+  return copy;
+}
+}  // namespace
+
 std::vector<Tree::Step> Tree::pathTo(const IndexEntry& target) {
   std::vector<Step> path;
+  path.reserve(4);
   uint32_t offset = root();
   for (int depth = 0; depth < kMaxDepth; ++depth) {
     auto n = load(offset);
     if (n->isLeaf()) {
-      path.push_back({offset, *n, 0});
+      path.push_back({offset, copyToChange(*n), 0});
       return path;
     }
     const size_t i = std::min(lowerIndex(n->entries, target), n->entries.size() - 1);
-    path.push_back({offset, *n, i});
+    path.push_back({offset, copyToChange(*n), i});
     offset = n->children[i];
   }
   tooDeep();
+}
+
+std::optional<Page> Tree::encodeIfFits(const Node& node) const {
+  if (node.isLeaf()) return encodeLeafIfFits(node, keyLength_, pad_);
+  if (node.entries.size() > size_t(interiorCapacity(keyLength_))) return std::nullopt;
+  return encodeInterior(node, keyLength_);
 }
 
 bool Tree::fits(const Node& node) const {
@@ -278,10 +308,24 @@ std::vector<Node> Tree::split(const Node& node) {
   return out;
 }
 
+// Both patch the node header in the page as it is, leaving the packed entries untouched.
 void Tree::relink(uint32_t offset, bool leftPointer, uint32_t value) {
-  Node n = *load(offset);
-  (leftPointer ? n.left : n.right) = value;
-  write(offset, n);
+  auto patched = std::make_shared<Node>(*load(offset));
+  Page raw = pager_.page(offset);
+  (leftPointer ? patched->left : patched->right) = value;
+  put32(raw.data() + (leftPointer ? 4 : 8), value);
+  pager_.write(offset, raw, std::move(patched));
+}
+
+void Tree::makeRoot(uint32_t offset) {
+  auto patched = std::make_shared<Node>(*load(offset));
+  Page raw = pager_.page(offset);
+  patched->attributes |= attr::kRoot;
+  patched->left = patched->right = kNone;
+  put16(raw.data(), patched->attributes);
+  put32(raw.data() + 4, kNone);
+  put32(raw.data() + 8, kNone);
+  pager_.write(offset, raw, std::move(patched));
 }
 
 void Tree::insert(const IndexEntry& entry) {
@@ -290,27 +334,31 @@ void Tree::insert(const IndexEntry& entry) {
   auto& leaf = path.back().node;
   const size_t i = lowerIndex(leaf.entries, entry);
   if (i < leaf.entries.size() && leaf.entries[i] == entry) return;
+  const Page raw = pager_.page(path.back().offset);
+  const auto patched = insertIntoLeaf(raw, leaf, i, entry, keyLength_, pad_);
   leaf.entries.insert(leaf.entries.begin() + long(i), entry);
+  if (patched) return storeUp(path, path.size() - 1, *patched);
   afterInsert(path);
+}
+
+// Writes the node of path[level] as `page` and keeps the parents' greatest entries exact.
+void Tree::storeUp(std::vector<Step>& path, size_t level, const Page& page) {
+  auto stored = std::make_shared<const Node>(std::move(path[level].node));
+  pager_.write(path[level].offset, page, stored);
+  for (IndexEntry greatest = stored->entries.back(); level > 0; greatest = path[level].node.entries.back()) {
+    Step& parent = path[level - 1];
+    if (parent.node.entries[parent.child] == greatest) return;
+    parent.node.entries[parent.child] = greatest;
+    write(parent.offset, parent.node);
+    --level;
+  }
 }
 
 void Tree::afterInsert(std::vector<Step>& path) {
   size_t level = path.size() - 1;
   for (;;) {
     Step& s = path[level];
-    if (fits(s.node)) {
-      write(s.offset, s.node);
-      // Keep the parents' greatest entries exact.
-      while (level > 0) {
-        Step& parent = path[level - 1];
-        const IndexEntry& greatest = path[level].node.entries.back();
-        if (parent.node.entries[parent.child] == greatest) return;
-        parent.node.entries[parent.child] = greatest;
-        write(parent.offset, parent.node);
-        --level;
-      }
-      return;
-    }
+    if (auto page = encodeIfFits(s.node)) return storeUp(path, level, *page);
     std::vector<Node> pieces = split(s.node);
     std::vector<uint32_t> offsets{s.offset};
     const uint32_t fresh = pager_.allocate(uint32_t(pieces.size() - 1));
@@ -345,6 +393,16 @@ void Tree::afterInsert(std::vector<Step>& path) {
   }
 }
 
+bool Tree::renumber(const std::string& key, uint32_t recno) {
+  auto path = pathTo({key, 0});
+  auto& leaf = path.back().node;
+  const size_t i = lowerIndex(leaf.entries, {key, 0});
+  if (i >= leaf.entries.size() || leaf.entries[i].key != key) return false;
+  leaf.entries[i].recno = recno;
+  afterInsert(path);  // writes the leaf (split only if it no longer fits) and the parents' greatest entries
+  return true;
+}
+
 bool Tree::remove(const IndexEntry& entry) {
   if (entry.key.size() != size_t(keyLength_)) return false;
   auto path = pathTo(entry);
@@ -357,6 +415,9 @@ bool Tree::remove(const IndexEntry& entry) {
 }
 
 void Tree::afterRemove(std::vector<Step>& path) {
+  // A leaf packed tighter by another engine may not fit this engine's packing even one
+  // entry shorter: it splits as after an insert.
+  if (!path.back().node.entries.empty() && !fits(path.back().node)) return afterInsert(path);
   size_t level = path.size() - 1;
   for (;;) {
     Step& s = path[level];
@@ -373,15 +434,13 @@ void Tree::afterRemove(std::vector<Step>& path) {
       // A root with one child: the child becomes the root (repeatedly).
       uint32_t child = n.children[0];
       for (int depth = 0; depth < kMaxDepth; ++depth) {
-        Node c = *load(child);
-        if (c.isLeaf() || c.entries.size() > 1) {
-          c.attributes |= attr::kRoot;
-          c.left = c.right = kNone;
-          write(child, c);
+        auto c = load(child);
+        if (c->isLeaf() || c->entries.size() > 1) {
+          makeRoot(child);
           setRoot(child);
           return;
         }
-        child = c.children[0];
+        child = c->children[0];
       }
       tooDeep();
     }
@@ -470,22 +529,34 @@ uint32_t Tree::build(Pager& pager, const std::vector<IndexEntry>& sorted, int ke
     uint32_t offset;
   };
   std::vector<Item> level;
+  // Pages come from the pager one by one (reused free pages first); consecutive ones are
+  // written in one run. Nothing points to them until the caller switches a root.
   auto writeLevel = [&](size_t count, auto&& makeNode) {
-    const uint32_t base = pager.allocate(uint32_t(count));
-    std::vector<uint8_t> bytes(size_t(count) * kPageSize);
+    std::vector<uint32_t> offsets(count);
+    for (auto& o : offsets) o = pager.allocate(1);
+    std::vector<uint8_t> bytes;
+    uint32_t runStart = 0;
+    const auto flush = [&] {
+      if (!bytes.empty()) pager.writeRun(runStart, bytes, true);
+      bytes.clear();
+    };
     std::vector<Item> items;
     for (size_t k = 0; k < count; ++k) {
       Node node = makeNode(k);
       if (count == 1) node.attributes |= attr::kRoot;
-      node.left = k == 0 ? kNone : base + uint32_t(k - 1) * kPageSize;
-      node.right = k + 1 == count ? kNone : base + uint32_t(k + 1) * kPageSize;
+      node.left = k == 0 ? kNone : offsets[k - 1];
+      node.right = k + 1 == count ? kNone : offsets[k + 1];
       const Page page = node.isLeaf() ? encodeLeaf(node, keyLength, pad) : encodeInterior(node, keyLength);
-      std::copy(page.begin(), page.end(), bytes.begin() + long(k * kPageSize));
-      items.push_back({node.entries.back(), base + uint32_t(k) * kPageSize});
+      if (bytes.empty() || runStart + bytes.size() != offsets[k]) {
+        flush();
+        runStart = offsets[k];
+      }
+      bytes.insert(bytes.end(), page.begin(), page.end());
+      items.push_back({node.entries.back(), offsets[k]});
       if (progress && node.isLeaf() && (k % 64 == 63 || k + 1 == count))
         progress(ranges[k].second, total);
     }
-    pager.writeRun(base, bytes);
+    flush();
     return items;
   };
   level = writeLevel(ranges.size(), [&](size_t k) {
@@ -514,15 +585,18 @@ uint32_t Tree::build(Pager& pager, const std::vector<IndexEntry>& sorted, int ke
 
 void Tree::checkNode(uint32_t offset, int depth, int& leafDepth, std::vector<std::vector<uint32_t>>& levels,
                      std::optional<IndexEntry>& last, uint64_t& count, std::vector<std::string>& problems,
-                     std::set<uint32_t>& visited) {
+                     std::vector<bool>& visited) {
   if (depth >= kMaxDepth) {
     problems.push_back("tree deeper than 32 levels at page " + hex(offset));
     return;
   }
-  if (!visited.insert(offset).second) {
+  const size_t page = offset / kPageSize;
+  if (page >= visited.size()) visited.resize(page + 1);
+  if (visited[page]) {
     problems.push_back("page " + hex(offset) + " is reached twice (a cycle of child pointers)");
     return;
   }
+  visited[page] = true;
   std::shared_ptr<const Node> n;
   try {
     n = load(offset);
@@ -538,7 +612,7 @@ void Tree::checkNode(uint32_t offset, int depth, int& leafDepth, std::vector<std
     if (leafDepth < 0) leafDepth = depth;
     if (leafDepth != depth) problems.push_back("leaf " + hex(offset) + " is not on the level of the other leaves");
     // The free-space field must agree with the entries (writers decide on it whether a key fits).
-    const Page raw = pager_.page(offset);
+    const Page& raw = pager_.page(offset);
     const int r = raw[20], dc = raw[21], b = raw[23];
     const uint32_t dupMask = raw[18], trailMask = raw[19];
     int used = int(n->entries.size()) * b;
@@ -569,10 +643,6 @@ void Tree::checkNode(uint32_t offset, int depth, int& leafDepth, std::vector<std
 }
 
 uint64_t Tree::check(std::vector<std::string>& problems) {
-  std::vector<std::vector<uint32_t>> levels;
-  std::optional<IndexEntry> last;
-  uint64_t count = 0;
-  int leafDepth = -1;
   uint32_t rootOffset = 0;
   try {
     rootOffset = root();
@@ -580,7 +650,15 @@ uint64_t Tree::check(std::vector<std::string>& problems) {
     problems.push_back(std::string("header: ") + c.what());
     return 0;
   }
-  std::set<uint32_t> visited;
+  return checkFrom(rootOffset, problems);
+}
+
+uint64_t Tree::checkFrom(uint32_t rootOffset, std::vector<std::string>& problems) {
+  std::vector<std::vector<uint32_t>> levels;
+  std::optional<IndexEntry> last;
+  uint64_t count = 0;
+  int leafDepth = -1;
+  std::vector<bool> visited(pager_.fileSize() / kPageSize);
   checkNode(rootOffset, 0, leafDepth, levels, last, count, problems, visited);
   for (const auto& lv : levels) {
     for (size_t k = 0; k < lv.size(); ++k) {
@@ -594,6 +672,34 @@ uint64_t Tree::check(std::vector<std::string>& problems) {
     }
   }
   return count;
+}
+
+}  // namespace xbase::cdx
+
+namespace xbase::cdx {
+
+void Tree::reachablePages(std::vector<uint32_t>& pages) {
+  // Children and siblings both count: a split cut off by a crash leaves a page that only
+  // a sibling pointer reaches, and its subtree.
+  const uint32_t count = pager_.fileSize() / kPageSize;
+  std::vector<bool> seen(count);
+  std::vector<uint32_t> todo{root()};
+  while (!todo.empty()) {
+    const uint32_t offset = todo.back();
+    todo.pop_back();
+    if (offset == kNone) continue;
+    if (offset % kPageSize != 0 || offset / kPageSize >= count || offset < 2 * kPageSize)
+      throw Corrupt("page pointer " + hex(offset) + " is outside the file");
+    if (seen[offset / kPageSize]) continue;
+    seen[offset / kPageSize] = true;
+    pages.push_back(offset);
+    const Page& raw = pager_.page(offset);
+    const bool leaf = (get16(raw.data()) & attr::kLeaf) != 0;
+    todo.push_back(get32(raw.data() + 4));
+    todo.push_back(get32(raw.data() + 8));
+    if (!leaf)
+      for (uint32_t child : load(offset)->children) todo.push_back(child);
+  }
 }
 
 }  // namespace xbase::cdx

@@ -6,14 +6,20 @@
 // level (a new root when the root splits); a removal that leaves a node under a third full
 // merges it with a sibling under the same parent when both fit one page, unlinks emptied
 // nodes, and collapses a root with a single child. Emptied pages become orphans: nothing
-// points to them and the header's free pointer stays 0 (a reader that has not yet seen the
-// change still finds consistent old pages).
+// points to them and the header's free pointer stays 0; a rebuild reuses them (see
+// reachablePages).
+//
+// Pages an operation does not change are never re-encoded: another engine may pack a leaf
+// tighter than this engine's encoder does (a shared prefix running into the previous
+// key's trailing blanks), so a sibling pointer or a root mark is patched in place, and a
+// changed leaf that no longer fits under this engine's packing is split.
+// An update writes new pages before it overwrites existing ones; the pager's undo takes
+// back a failed update as a whole.
 //
 // The caller holds the pager's read or write section. Format faults throw Corrupt.
 #pragma once
 
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -31,6 +37,22 @@ class Tree {
   uint32_t headerOffset() const { return header_; }
   uint32_t root();
 
+  // A position: entry `index` of the leaf at `offset` (the node as read into the cache).
+  struct Cursor {
+    uint32_t offset;
+    std::shared_ptr<const Node> node;
+    size_t index;
+    const IndexEntry& entry() const { return node->entries[index]; }
+  };
+  std::optional<Cursor> firstAt();
+  std::optional<Cursor> lastAt();
+  std::optional<Cursor> lowerBoundAt(const std::string& key, uint32_t recno);
+  std::optional<Cursor> beforeAt(const std::string& key, uint32_t recno);
+  std::optional<Cursor> nextAt(const IndexEntry& entry);
+  std::optional<Cursor> prevAt(const IndexEntry& entry);
+  // Moves a cursor to the next (forward) or previous entry; false at the end.
+  bool step(Cursor& cursor, bool forward) { return forward ? stepForward(cursor) : stepBack(cursor); }
+
   std::optional<IndexEntry> first();
   std::optional<IndexEntry> last();
   // First entry >= (key, recno); key may be shorter than the key length (a prefix).
@@ -44,6 +66,9 @@ class Tree {
   void insert(const IndexEntry& entry);
   // Returns false when the entry was not there.
   bool remove(const IndexEntry& entry);
+  // Gives the entry with this key a new record number, writing its leaf once (and a
+  // parent only when it is the leaf's greatest entry). False when no entry has the key.
+  bool renumber(const std::string& key, uint32_t recno);
 
   // Writes a tree of the sorted entries into pages appended to the file, leaves filled
   // greedily, and returns the root offset. Does not touch any header.
@@ -58,6 +83,11 @@ class Tree {
   // Walks the whole tree; appends a description of every fault found to `problems`.
   // Returns the number of entries seen.
   uint64_t check(std::vector<std::string>& problems);
+  // The same for a tree that no header points to yet.
+  uint64_t checkFrom(uint32_t rootOffset, std::vector<std::string>& problems);
+  // Adds the offsets of every page the tree's child or sibling pointers reach to `pages`
+  // (decodes interior nodes only).
+  void reachablePages(std::vector<uint32_t>& pages);
 
  private:
   struct Step {
@@ -65,11 +95,7 @@ class Tree {
     Node node;
     size_t child;  // index of the child followed (interior levels)
   };
-  struct Pos {
-    uint32_t offset;
-    std::shared_ptr<const Node> node;
-    size_t index;
-  };
+  using Pos = Cursor;
   std::shared_ptr<const Node> load(uint32_t offset);
   std::vector<Step> pathTo(const IndexEntry& target);
   std::optional<Pos> seek(const IndexEntry& target);
@@ -79,14 +105,17 @@ class Tree {
   bool stepLeaf(Pos& pos, bool forward);
   void write(uint32_t offset, const Node& node);
   void relink(uint32_t offset, bool leftPointer, uint32_t value);
+  void makeRoot(uint32_t offset);
   void afterInsert(std::vector<Step>& path);
+  void storeUp(std::vector<Step>& path, size_t level, const Page& page);
   void afterRemove(std::vector<Step>& path);
   std::vector<Node> split(const Node& node);
   bool fits(const Node& node) const;
+  std::optional<Page> encodeIfFits(const Node& node) const;
   bool underfull(const Node& node) const;
   void checkNode(uint32_t offset, int depth, int& leafDepth, std::vector<std::vector<uint32_t>>& levels,
                  std::optional<IndexEntry>& last, uint64_t& count, std::vector<std::string>& problems,
-                 std::set<uint32_t>& visited);
+                 std::vector<bool>& visited);
 
   Pager& pager_;
   uint32_t header_;

@@ -50,6 +50,12 @@ class OrderStore {
   virtual std::optional<IndexEntry> prev(const IndexEntry& entry) = 0;
   // True when some entry has exactly this key (UNIQUE tags test before inserting).
   virtual bool containsKey(const std::string& key) = 0;
+  // Every entry in order, read as one consistent view (a check compares them at once).
+  virtual std::vector<IndexEntry> entries() {
+    std::vector<IndexEntry> out;
+    for (auto e = first(); e; e = next(*e)) out.push_back(*e);
+    return out;
+  }
 
   virtual void insert(const IndexEntry& entry) = 0;
   // Removing an entry that is not there is a no-op.

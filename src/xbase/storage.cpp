@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -14,13 +15,14 @@
 
 namespace xbase {
 
-bool Storage::lockWithRetry(uint64_t offset, uint64_t length, bool exclusive) {
+bool Storage::lockWithRetry(uint64_t offset, uint64_t length, bool exclusive, int millis) {
   using namespace std::chrono;
-  const auto deadline = steady_clock::now() + milliseconds(1000);
-  for (;;) {
+  const auto deadline = steady_clock::now() + milliseconds(millis);
+  // Short waits first (an index update holds its lock for well under a millisecond).
+  for (int wait = 1;; wait = std::min(wait * 2, 10)) {
     if (tryLock(offset, length, exclusive)) return true;
     if (steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(milliseconds(10));
+    std::this_thread::sleep_for(milliseconds(wait));
   }
 }
 

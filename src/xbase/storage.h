@@ -33,8 +33,8 @@ class Storage {
 
   // Reads exactly n bytes or returns false.
   bool readExact(uint64_t offset, void* buffer, size_t n) const { return readAt(offset, buffer, n) == n; }
-  // Takes a lock, retrying for about a second; false when it could not be had.
-  bool lockWithRetry(uint64_t offset, uint64_t length, bool exclusive);
+  // Takes a lock, retrying for about `millis` milliseconds; false when it could not be had.
+  bool lockWithRetry(uint64_t offset, uint64_t length, bool exclusive, int millis = 1000);
 };
 
 enum class DiskAccess { ReadWrite, ReadOnly, Create };

@@ -1,7 +1,9 @@
 // Leaf packing: the geometry the run-time chooses, and entries that survive encoding.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <set>
 
 #include "xbase/cdx_leaf.h"
 
@@ -75,7 +77,9 @@ TEST(CdxLeaf, RandomLeavesRoundTripAtTheirFill) {
       std::string key(size_t(len), pad);
       const size_t fill = rng() % size_t(len + 1);
       for (size_t i = 0; i < fill; ++i) key[i] = char('a' + rng() % 2);
-      entries.push_back({key, uint32_t(rng() % (1u << (rng() % 32)))});
+      const IndexEntry e{key, uint32_t(rng() % (1u << (rng() % 32)))};
+      if (std::find(entries.begin(), entries.end(), e) != entries.end()) continue;  // a leaf holds each entry once
+      entries.push_back(e);
       std::sort(entries.begin(), entries.end());
       if (!leafFits(entries, 0, entries.size(), len, pad)) {
         entries = fitting;
@@ -85,6 +89,45 @@ TEST(CdxLeaf, RandomLeavesRoundTripAtTheirFill) {
     Node n;
     n.entries = entries;
     EXPECT_EQ(decodeNode(encodeLeaf(n, len, pad).data(), len, pad).entries, entries) << "key length " << len;
+  }
+}
+
+// An insert patched into a page of this engine's packing gives the page a full encoding
+// of the new entries gives; it declines exactly when that would not fit or needs wider
+// record numbers.
+TEST(CdxLeaf, AnInsertPatchedIntoThePageEqualsTheWholeEncoding) {
+  std::mt19937 rng(17);
+  for (int round = 0; round < 2000; ++round) {
+    const int len = 1 + int(rng() % 40);
+    const char pad = round % 2 ? ' ' : '\0';
+    const auto randomEntry = [&] {
+      std::string key(size_t(len), pad);
+      const size_t fill = rng() % size_t(len + 1);
+      for (size_t i = 0; i < fill; ++i) key[i] = char('a' + rng() % 3);
+      return IndexEntry{key, 1 + uint32_t(rng() % (1u << (1 + rng() % 20)))};
+    };
+    std::set<IndexEntry> model;
+    for (size_t n = rng() % 60; model.size() < n;) model.insert(randomEntry());
+    Node before;
+    before.entries.assign(model.begin(), model.end());
+    if (!leafFits(before.entries, 0, before.entries.size(), len, pad)) continue;
+    const Page page = encodeLeaf(before, len, pad);
+    const IndexEntry added = randomEntry();
+    if (model.count(added)) continue;
+    Node after = before;
+    const auto at = size_t(std::lower_bound(after.entries.begin(), after.entries.end(), added) - after.entries.begin());
+    after.entries.insert(after.entries.begin() + long(at), added);
+    const auto patched = insertIntoLeaf(page, before, at, added, len, pad);
+    uint32_t maxRecno = 0;
+    for (const auto& e : after.entries) maxRecno = std::max(maxRecno, e.recno);
+    const bool sameGeometry = leafGeometry(len, maxRecno).recnoBits == page[20];
+    SCOPED_TRACE("round " + std::to_string(round));
+    if (sameGeometry && leafFits(after.entries, 0, after.entries.size(), len, pad)) {
+      ASSERT_TRUE(patched.has_value());
+      EXPECT_EQ(*patched, encodeLeaf(after, len, pad));
+    } else {
+      EXPECT_FALSE(patched.has_value());
+    }
   }
 }
 

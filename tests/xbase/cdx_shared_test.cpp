@@ -91,6 +91,30 @@ TEST_F(CdxShared, ASecondOpenerSeesChangesOnItsNextOperation) {
   EXPECT_EQ(open()->tag("LATER")->first()->recno, 5u);
 }
 
+TEST_F(CdxShared, AWalkSeesChangesOnceItLeavesTheLeafItStandsIn) {
+  auto writer = open();
+  auto reader = open();
+  OrderStore& w = *writer->tag("NAME");
+  OrderStore& r = *reader->tag("NAME");
+  const auto name = [](int i) { return key("K" + std::to_string(1000 + i)); };
+  for (int i = 0; i < 400; ++i) w.insert({name(i), uint32_t(i + 1)});  // a dozen leaves
+  auto e = r.first();
+  for (int i = 0; i < 10; ++i) e = r.next(*e);
+  // Another opener changes the far end of the tag while the walk stands in the first leaf.
+  w.remove({name(399), 400});
+  w.insert({key("Z"), 999});
+  std::vector<IndexEntry> rest;
+  for (; e; e = r.next(*e)) rest.push_back(*e);
+  ASSERT_EQ(rest.size(), 390u);
+  EXPECT_EQ(rest.back(), (IndexEntry{key("Z"), 999}));
+  EXPECT_EQ(rest[rest.size() - 2], (IndexEntry{name(398), 399}));
+  // This opener's own change next to where it stands is seen by its next step.
+  e = r.first();
+  r.insert({e->key, 5000});
+  EXPECT_EQ(r.next(*e), (IndexEntry{e->key, 5000}));
+  EXPECT_EQ(r.prev(IndexEntry{e->key, 5000}), e);
+}
+
 TEST_F(CdxShared, AHeldIndexLockRefusesOthersWithError108) {
   auto holder = open();
   auto other = open();

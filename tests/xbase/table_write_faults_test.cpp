@@ -1,8 +1,13 @@
 // Write faults injected at the 1st, 2nd, ... disk write of an append and of a
 // replace: after each, the table opens, its earlier records are intact, the
 // structure check finds nothing worse than records beyond the header count,
-// and the table takes new writes.
+// and the table takes new writes. On a table with tags the faults reach the
+// index writes too: after each the index checks clean, and every tag holds
+// the entries of the records as they were before the operation or as they are
+// after it, all tags alike.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "support/core/temp_dir.h"
 #include "xbase/error.h"
@@ -16,10 +21,15 @@ namespace {
 
 struct FaultAt {
   explicit FaultAt(int n) {
-    setWriteFaultHook([this, n](const std::string&, uint64_t, size_t) { return ++writes == n; });
+    setWriteFaultHook([this, n](const std::string& path, uint64_t, size_t) {
+      if (++writes != n) return false;
+      failedPath = path;
+      return true;
+    });
   }
   ~FaultAt() { setWriteFaultHook({}); }
   int writes = 0;
+  std::string failedPath;  // the file whose write was made to fail
 };
 
 void expectSound(WorkArea& t, const std::string& what) {
@@ -77,6 +87,94 @@ TEST(WriteFaults, EveryWriteOfAnAppendOrReplaceCanFailSafely) {
       EXPECT_TRUE(t.file().check().empty());
     }
     EXPECT_TRUE(completed) << op.name;
+  }
+}
+
+// A finding of the index's own check ("tag directory: ...", "tag NAME: ...").
+bool isIndexFinding(const std::string& problem) {
+  if (problem.rfind("tag directory: ", 0) == 0) return true;
+  if (problem.rfind("tag ", 0) != 0) return false;
+  const size_t space = problem.find(' ', 4);
+  return space != std::string::npos && problem[space - 1] == ':';
+}
+
+// Every tag's entries as the table's records give them now.
+std::map<std::string, std::vector<IndexEntry>> keysOfRecords(TableFile& file) {
+  std::map<std::string, std::vector<IndexEntry>> out;
+  for (TableTag* tag : file.tags()) {
+    auto& entries = out[tag->spec.name];
+    for (uint32_t r = 1; r <= file.recordCount(); ++r)
+      if (auto key = file.keyFor(*tag, file.readRecord(r), r)) entries.push_back({*key, r});
+    std::sort(entries.begin(), entries.end());
+  }
+  return out;
+}
+
+std::map<std::string, std::vector<IndexEntry>> entriesOfTags(TableFile& file) {
+  std::map<std::string, std::vector<IndexEntry>> out;
+  for (TableTag* tag : file.tags()) out[tag->spec.name] = tag->store->entries();
+  return out;
+}
+
+TEST(WriteFaults, EveryWriteOfAnUpdateOfATableWithTagsLeavesItsIndexWhole) {
+  const TableSpec spec{{{"code", 'N', 5}, {"name", 'C', 20}, {"notes", 'M'}},
+                       {{"CODE", "STR(code,5)"}, {"NAME", "UPPER(name)"}, {"LIVE", "name", "!DELETED()"}}};
+  struct Operation {
+    const char* name;
+    std::function<void(WorkArea&)> run;
+  } operations[] = {
+      {"append into full leaves",
+       [](WorkArea& t) { t.append({{"code", Value(61)}, {"name", Value("Marigold 61b")}, {"notes", Value("new")}}); }},
+      {"replace changing every key", [](WorkArea& t) { t.go(2); t.replace({{"code", Value(999)}, {"name", Value("Zinnia")}}); }},
+      {"delete leaving a FOR tag", [](WorkArea& t) { t.go(3); t.deleteRecord(); }},
+      {"reindex", [](WorkArea& t) { t.reindex(); }},
+  };
+  for (const auto& op : operations) {
+    bool completed = false, indexWriteFailed = false;
+    for (int n = 1; !completed; ++n) {
+      SCOPED_TRACE(std::string(op.name) + ", fault at write " + std::to_string(n));
+      ASSERT_LT(n, 60);
+      testsupport::TempDir dir;
+      {
+        Session s;
+        WorkArea& t = s.create(dir.file("t"), spec);
+        for (int i = 1; i <= 120; ++i)
+          t.append({{"code", Value(i)}, {"name", Value("Marigold " + std::to_string(i))}, {"notes", Value("memo")}});
+        t.reindex();  // leaves packed full: the next insert splits one
+      }
+      std::map<std::string, std::vector<IndexEntry>> before;
+      {
+        Session s;
+        WorkArea& t = s.use(dir.file("t"));
+        before = keysOfRecords(t.file());
+        FaultAt fault(n);
+        try {
+          op.run(t);
+          completed = fault.writes < n;
+        } catch (const Error& e) {
+          EXPECT_EQ(e.number(), kWriteError) << e.what();
+        }
+        indexWriteFailed |= fault.failedPath.size() > 4 && fault.failedPath.substr(fault.failedPath.size() - 4) == ".cdx";
+      }
+      Session s;
+      WorkArea& t = s.use(dir.file("t"));
+      for (const auto& problem : t.file().check()) {
+        EXPECT_FALSE(isIndexFinding(problem)) << problem;
+        // Records and tags may disagree where the record layer left a record changed whose
+        // index update failed; nothing else may be found.
+        EXPECT_TRUE(problem.rfind("tag ", 0) == 0 || problem.find("whole records but the header counts") != std::string::npos)
+            << problem;
+      }
+      const auto now = entriesOfTags(t.file());
+      const auto fromRecords = keysOfRecords(t.file());
+      EXPECT_TRUE(now == fromRecords || now == before) << "the tags are neither as before nor as after";
+      if (completed) {
+        EXPECT_EQ(now, fromRecords);
+      }
+      t.append({{"code", Value(500)}, {"name", Value("After")}, {"notes", Value("z")}});
+      for (const auto& problem : t.file().check()) EXPECT_FALSE(isIndexFinding(problem)) << problem;
+    }
+    EXPECT_TRUE(indexWriteFailed) << op.name << ": no fault reached an index write";
   }
 }
 
