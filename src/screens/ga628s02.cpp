@@ -159,8 +159,13 @@ void GA628S02::buildControls() {
   auto* clearOrigs = button(this, "cmdClearORIGS", "Clear", "Clear the Origin");
   addRow("lblORIGS", "Origin", origList_, withClear(origList_, clearOrigs));
   suppName_ = readOnly(this, "SUPPname");
+  auto* getSupp = button(this, "cmdGetSUPP", "Get", "Get the Source from the Suppliers and Gardeners");
   auto* clearSupp = button(this, "cmdClearSUPP", "Clear", "Clear the Source");
-  addRow("lblSUPP", "Source", suppName_, withClear(suppName_, clearSupp));
+  auto* showSupp = button(this, "cmdShowSUPP", "+", "The Source's Name and address");
+  auto* suppRow = withClear(suppName_, getSupp);
+  suppRow->addWidget(clearSupp);
+  suppRow->addWidget(showSupp);
+  addRow("lblSUPP", "Source", suppName_, suppRow);
   notes_ = named(new QPlainTextEdit(this), "Notes");
   notes_->setMinimumHeight(notes_->fontMetrics().lineSpacing() * 5 + 12);
   for (QPlainTextEdit* memo : {potSize_, notes_}) {
@@ -233,6 +238,8 @@ void GA628S02::buildControls() {
   connect(clearMats, &QPushButton::clicked, this, [this] { matList_->setCurrentIndex(-1); });
   connect(clearOrigs, &QPushButton::clicked, this, [this] { origList_->setCurrentIndex(-1); });
   connect(clearDate, &QPushButton::clicked, this, [this] { buyDt_->clear(); });
+  connect(getSupp, &QPushButton::clicked, this, [this] { guarded([&] { onGetSupplier(); }); });
+  connect(showSupp, &QPushButton::clicked, this, [this] { guarded([&] { onSupplierAddress(); }); });
   connect(clearSupp, &QPushButton::clicked, this, [this] {
     rt().vars().set("supplierCD", xbase::Value(0));
     suppName_->clear();

@@ -21,6 +21,41 @@ struct GardenerRow {
   bool maingr = false;
 };
 
+// Appends the profile to `gardener`; returns its record number.
+inline uint32_t appendProfile(xbase::WorkArea& gardener, const GardenerRow& g) {
+  std::vector<std::pair<std::string, xbase::Value>> row = {
+      {"grno", xbase::Value(g.grno)},         {"profilecd", xbase::Value(g.code)},
+      {"firstname", xbase::Value(g.first)},   {"surname", xbase::Value(g.surname)},
+      {"postcode", xbase::Value(g.postcode)}, {"phone", xbase::Value(g.phone)},
+      {"faxno", xbase::Value(g.faxno)},       {"email", xbase::Value(g.email)},
+      {"website", xbase::Value(g.website)},   {"maingr", xbase::Value(g.maingr)}};
+  for (size_t i = 0; i < g.addr.size(); ++i) row.emplace_back("addr" + std::to_string(i + 1), xbase::Value(g.addr[i]));
+  gardener.append(row);
+  return gardener.reccount();
+}
+
+// Every record of `table` as "<field1> <field2>..." (dates as YYYYMMDD, trailing
+// blanks left off), deleted ones with a leading "*".
+inline std::vector<std::string> recordsOf(PotsFixture& f, const char* table, const std::vector<std::string>& fields) {
+  std::vector<std::string> out;
+  f.eachRecord(table, [&](const xbase::WorkArea& a) {
+    std::string line = a.isDeleted() ? "*" : "";
+    for (size_t i = 0; i < fields.size(); ++i) {
+      const xbase::Value v = a.get(fields[i]);
+      std::string shown;
+      switch (v.type()) {
+        case xbase::ValueType::Number: shown = std::to_string(v.asInt()); break;
+        case xbase::ValueType::Logical: shown = v.asLogical() ? "T" : "F"; break;
+        case xbase::ValueType::Date: shown = containers::rtrim(v.date().dtos()); break;
+        default: shown = containers::rtrim(v.asString());
+      }
+      line += (i ? " " : "") + shown;
+    }
+    out.push_back(containers::rtrim(line));
+  });
+  return out;
+}
+
 class GardenerFixture : public PotsFixture {
  public:
   GardenerFixture() {
@@ -31,17 +66,7 @@ class GardenerFixture : public PotsFixture {
   }
 
   // Appends a profile; returns its record number.
-  uint32_t addProfile(const GardenerRow& g) {
-    std::vector<std::pair<std::string, xbase::Value>> row = {
-        {"grno", xbase::Value(g.grno)},       {"profilecd", xbase::Value(g.code)},
-        {"firstname", xbase::Value(g.first)}, {"surname", xbase::Value(g.surname)},
-        {"postcode", xbase::Value(g.postcode)}, {"phone", xbase::Value(g.phone)},
-        {"faxno", xbase::Value(g.faxno)},     {"email", xbase::Value(g.email)},
-        {"website", xbase::Value(g.website)}, {"maingr", xbase::Value(g.maingr)}};
-    for (size_t i = 0; i < g.addr.size(); ++i) row.emplace_back("addr" + std::to_string(i + 1), xbase::Value(g.addr[i]));
-    area("gardener").append(row);
-    return area("gardener").reccount();
-  }
+  uint32_t addProfile(const GardenerRow& g) { return appendProfile(area("gardener"), g); }
   void addArea(long long grno, long long cd, const std::string& desc) {
     area("gnareas").append({{"grno", xbase::Value(grno)}, {"gnareacd", xbase::Value(cd)}, {"areadesc", xbase::Value(desc)}});
   }
@@ -50,20 +75,8 @@ class GardenerFixture : public PotsFixture {
         {{"grno", xbase::Value(grno)}, {"gnareacd", xbase::Value(area_)}, {"plantno", xbase::Value(plantno)}});
   }
 
-  // Every record of `table` as "<field1> <field2>...", deleted ones with a leading "*".
   std::vector<std::string> records(const char* table, const std::vector<std::string>& fields) {
-    std::vector<std::string> out;
-    eachRecord(table, [&](const xbase::WorkArea& a) {
-      std::string line = a.isDeleted() ? "*" : "";
-      for (size_t i = 0; i < fields.size(); ++i) {
-        const xbase::Value v = a.get(fields[i]);
-        line += (i ? " " : "") + (v.type() == xbase::ValueType::Number ? std::to_string(v.asInt())
-                                  : v.type() == xbase::ValueType::Logical ? std::string(v.asLogical() ? "T" : "F")
-                                                                          : containers::rtrim(v.asString()));
-      }
-      out.push_back(line);
-    });
-    return out;
+    return recordsOf(*this, table, fields);
   }
 };
 
