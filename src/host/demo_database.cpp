@@ -83,7 +83,7 @@ const std::vector<Person> kPeople = {
     {25, "B", "Greenways Garden Centre", "", "A5 Watling Street", "", "Hinckley", "LE10 3ED",
      "01455 611900", "01455 611901", "info@greenways.example", "www.greenways.example",
      "Pots, compost and bedding. Loyalty card: https://www.greenways.example/card"},
-    {26, "O", "Helen Marsh", "", "Garden Notes magazine", "", "Leicester", "LE1 6TP", "0116 250 1188",
+    {26, "O", "Helen Marsh", "", "Garden Notes", "Magazine House", "Leicester", "LE1 6TP", "0116 250 1188",
      "", "helen.marsh@gardennotes.example", "www.gardennotes.example", "Reviews lavenders and alpines."}};
 
 // Garden areas of other profiles than the main gardener's: under profile 3 one

@@ -13,10 +13,12 @@
 
 #include "containers/code_names.h"
 #include "containers/gardener_delete.h"
+#include "g6common/formreg.h"
 #include "runtime/error_traps.h"
 #include "runtime/text.h"
 #include "runtime/wait_notes.h"
 #include "screens/controls.h"
+#include "screens/memo_links.h"
 
 namespace screens {
 namespace {
@@ -74,14 +76,20 @@ void GA100S11::buildControls() {
     return box;
   };
 
-  firstLabel_ = readOnly(this, "txtFirstname");
-  firstLabel_->setFrame(false);
+  // The name labels are read-only boxes whose words follow the profile code; they look like labels.
+  auto asLabel = [](QLineEdit* box) {
+    box->setFrame(false);
+    QPalette colours = box->palette();
+    colours.setColor(QPalette::Base, colours.color(QPalette::Window));
+    box->setPalette(colours);
+    return box;
+  };
+  firstLabel_ = asLabel(readOnly(this, "txtFirstname"));
   firstname_ = newBox("firstname");
   firstname_->setMinimumWidth(firstname_->fontMetrics().horizontalAdvance(QString(40, 'n')));
   fields->addWidget(firstLabel_, row, 0);
   fields->addWidget(firstname_, row++, 1);
-  surnameLabel_ = readOnly(this, "txtSurname");
-  surnameLabel_->setFrame(false);
+  surnameLabel_ = asLabel(readOnly(this, "txtSurname"));
   surname_ = newBox("surname");
   fields->addWidget(surnameLabel_, row, 0);
   fields->addWidget(surname_, row++, 1);
@@ -96,6 +104,9 @@ void GA100S11::buildControls() {
 
   website_ = named(new QPlainTextEdit(this), "website");
   website_->setMinimumHeight(website_->fontMetrics().lineSpacing() * 4 + 12);
+  showWebLinks(*website_, [this](const QString& address) {
+    guarded([&] { g6common::openHyperlink(rt(), runtime::fromQt(address).value_or(std::string())); });
+  });
   fields->addWidget(label(this, "lblwebsite", "Notes", website_), row, 0, Qt::AlignTop);
   fields->addWidget(website_, row++, 1);
   maingr_ = named(new QCheckBox("Main Garden ", this), "maingr");
@@ -107,21 +118,21 @@ void GA100S11::buildControls() {
   auto* pickerRow = new QHBoxLayout(picker_);
   pickerRow->setContentsMargins(0, 0, 0, 0);
   txtDate_ = named(new QLineEdit(picker_), "txtDate");
-  const QString sample = runtime::toQt(xbase::formatDate(xbase::Date::fromYmd(2000, 3, 21), rt().data().dateFormat));
-  txtDate_->setPlaceholderText(sample);
+  // The placeholder spells the session's date format: "dd/mm/yyyy" for British.
+  const QString sample = runtime::toQt(xbase::formatDate(xbase::Date::fromYmd(2000, 12, 31), rt().data().dateFormat));
+  txtDate_->setPlaceholderText(QString(sample).replace("2000", "yyyy").replace("31", "dd").replace("12", "mm"));
   txtDate_->setFixedWidth(txtDate_->fontMetrics().horizontalAdvance(sample + "000") + 12);
   pickerRow->addWidget(txtDate_);
   pickerRow->addStretch(1);
   fields->addWidget(label(this, "lblSpring", "Spring Begins", txtDate_), row, 0);
   fields->addWidget(picker_, row++, 1);
   auto* hint = label(this, "lblSpringHint", "The program uses the Day and the Month. The Year you select is not important.");
-  hint->setWordWrap(true);
   fields->addWidget(hint, row++, 1);
   seasonText_ = named(new QPlainTextEdit(this), "seasonText");
   seasonText_->setReadOnly(true);
   seasonText_->setFocusPolicy(Qt::NoFocus);
   seasonText_->setAccessibleName("Seasons");
-  seasonText_->setFixedHeight(seasonText_->fontMetrics().lineSpacing() * 4 + 12);
+  seasonText_->setFixedHeight(seasonText_->fontMetrics().lineSpacing() * 4 + 16);
   fields->addWidget(seasonText_, row++, 1);
   connect(txtDate_, &QLineEdit::textChanged, this, [this] { guarded([&] { showSeason(); }); });
 

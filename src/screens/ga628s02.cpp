@@ -162,6 +162,8 @@ void GA628S02::buildControls() {
   auto* getSupp = button(this, "cmdGetSUPP", "Get", "Get the Source from the Suppliers and Gardeners");
   auto* clearSupp = button(this, "cmdClearSUPP", "Clear", "Clear the Source");
   auto* showSupp = button(this, "cmdShowSUPP", "+", "The Source's Name and address");
+  for (QPushButton* b : {getSupp, showSupp})   // narrow, so the name keeps its room
+    b->setFixedWidth(b->fontMetrics().horizontalAdvance(b->text()) + 24);
   auto* suppRow = withClear(suppName_, getSupp);
   suppRow->addWidget(clearSupp);
   suppRow->addWidget(showSupp);
@@ -340,6 +342,7 @@ void GA628S02::initChanging() {
 
 void GA628S02::showSupplier() {
   suppName_->setText(runtime::toQt(containers::supplierName(rt(), rt().vars().integer("supplierCD", 0))));
+  suppName_->setCursorPosition(0);   // a long name shows its beginning
 }
 
 void GA628S02::frostClicked(QCheckBox* box, bool checked) {

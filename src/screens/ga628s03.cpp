@@ -90,6 +90,9 @@ void GA628S03::buildControls() {
   profile_ = named(new QPlainTextEdit(this), "suppProfile");
   profile_->setReadOnly(true);
   profile_->setToolTip("Ctrl+click a web address to open it");
+  // Room for a whole profile: name, four address lines and the captions.
+  profile_->setMinimumSize(profile_->fontMetrics().horizontalAdvance(QString(44, 'n')),
+                           profile_->fontMetrics().lineSpacing() * 22 + 12);
   title_ = label(this, "lblProfileTitle", "Profile Title", profile_);
   right->addWidget(title_);
   right->addWidget(profile_, 1);
