@@ -159,14 +159,15 @@ void GA628S02::buildControls() {
   auto* clearOrigs = button(this, "cmdClearORIGS", "Clear", "Clear the Origin");
   addRow("lblORIGS", "Origin", origList_, withClear(origList_, clearOrigs));
   suppName_ = readOnly(this, "SUPPname");
-  auto* getSupp = button(this, "cmdGetSUPP", "Get", "Get the Source from the Suppliers and Gardeners");
+  // "Get" and "+" are as narrow as their captions, so that the name keeps its room.
+  auto* getSupp = pictureButton(this, "cmdGetSUPP", "Get the Source from the Suppliers and Gardeners");
+  getSupp->setText("Get");
   auto* clearSupp = button(this, "cmdClearSUPP", "Clear", "Clear the Source");
-  auto* showSupp = button(this, "cmdShowSUPP", "+", "The Source's Name and address");
-  for (QPushButton* b : {getSupp, showSupp})   // narrow, so the name keeps its room
-    b->setFixedWidth(b->fontMetrics().horizontalAdvance(b->text()) + 24);
-  auto* suppRow = withClear(suppName_, getSupp);
-  suppRow->addWidget(clearSupp);
-  suppRow->addWidget(showSupp);
+  auto* showSupp = pictureButton(this, "cmdShowSUPP", "The Source's Name and address");
+  showSupp->setText("+");
+  auto* suppRow = new QHBoxLayout;
+  for (QWidget* w : std::initializer_list<QWidget*>{suppName_, getSupp, clearSupp, showSupp}) suppRow->addWidget(w);
+  suppRow->setStretch(0, 1);
   addRow("lblSUPP", "Source", suppName_, suppRow);
   notes_ = named(new QPlainTextEdit(this), "Notes");
   notes_->setMinimumHeight(notes_->fontMetrics().lineSpacing() * 5 + 12);
@@ -240,8 +241,8 @@ void GA628S02::buildControls() {
   connect(clearMats, &QPushButton::clicked, this, [this] { matList_->setCurrentIndex(-1); });
   connect(clearOrigs, &QPushButton::clicked, this, [this] { origList_->setCurrentIndex(-1); });
   connect(clearDate, &QPushButton::clicked, this, [this] { buyDt_->clear(); });
-  connect(getSupp, &QPushButton::clicked, this, [this] { guarded([&] { onGetSupplier(); }); });
-  connect(showSupp, &QPushButton::clicked, this, [this] { guarded([&] { onSupplierAddress(); }); });
+  connect(getSupp, &QAbstractButton::clicked, this, [this] { guarded([&] { onGetSupplier(); }); });
+  connect(showSupp, &QAbstractButton::clicked, this, [this] { guarded([&] { onSupplierAddress(); }); });
   connect(clearSupp, &QPushButton::clicked, this, [this] {
     rt().vars().set("supplierCD", xbase::Value(0));
     suppName_->clear();
