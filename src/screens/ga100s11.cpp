@@ -38,7 +38,7 @@ struct Row {
   const char* label;
 };
 constexpr Row kRows[] = {
-    {"addr1", "Address"},   {"addr2", ""},           {"addr3", "Town/City"},  {"addr4", "Country"},
+    {"addr1", "Address"},   {"addr2", "Address line 2"},           {"addr3", "Town/City"},  {"addr4", "Country"},
     {"postcode", "ZIP Code/Post Code"}, {"phone", "Phone"}, {"email", "E-mail"}, {"faxno", "Fax Number"},
     {"webaddr", "Web Site"}};
 
@@ -76,27 +76,19 @@ void GA100S11::buildControls() {
     return box;
   };
 
-  // The name labels are read-only boxes whose words follow the profile code; they look like labels.
-  auto asLabel = [](QLineEdit* box) {
-    box->setFrame(false);
-    QPalette colours = box->palette();
-    colours.setColor(QPalette::Base, colours.color(QPalette::Window));
-    box->setPalette(colours);
-    return box;
-  };
-  firstLabel_ = asLabel(readOnly(this, "txtFirstname"));
+  // The name labels, whose words follow the profile code.
+  firstLabel_ = label(this, "txtFirstname", "");
   firstname_ = newBox("firstname");
   firstname_->setMinimumWidth(firstname_->fontMetrics().horizontalAdvance(QString(40, 'n')));
   fields->addWidget(firstLabel_, row, 0);
   fields->addWidget(firstname_, row++, 1);
-  surnameLabel_ = asLabel(readOnly(this, "txtSurname"));
+  surnameLabel_ = label(this, "txtSurname", "");
   surname_ = newBox("surname");
   fields->addWidget(surnameLabel_, row, 0);
   fields->addWidget(surname_, row++, 1);
   for (const Row& r : kRows) {
     QLineEdit* box = newBox(r.field);
-    if (*r.label) fields->addWidget(label(this, (std::string("lbl") + r.field).c_str(), r.label, box), row, 0);
-    else box->setAccessibleName("Address line 2");
+    fields->addWidget(label(this, (std::string("lbl") + r.field).c_str(), r.label, box), row, 0);
     fields->addWidget(box, row++, 1);
   }
   codeName_ = newBox("grcodename");
@@ -151,10 +143,15 @@ void GA100S11::init() {
   frameLoad();
   setProperty("datepickerNo", 1);
   const containers::ProfileLook look = containers::profileLook(profilecd_);
-  firstLabel_->setText(runtime::toQt(look.firstLabel));
-  surnameLabel_->setText(runtime::toQt(look.surnameLabel));
-  firstname_->setAccessibleName(look.firstLabel.empty() ? QString("Name") : runtime::toQt(look.firstLabel));
-  surname_->setAccessibleName("Surname");
+  // A label without words names nothing: the box is then read as "Name" or "Surname".
+  const std::pair<QLabel*, QLineEdit*> names[] = {{firstLabel_, firstname_}, {surnameLabel_, surname_}};
+  const std::string words[] = {look.firstLabel, look.surnameLabel};
+  for (int i = 0; i < 2; ++i) {
+    const auto [l, box] = names[i];
+    l->setText(runtime::toQt(words[i]));
+    l->setBuddy(words[i].empty() ? nullptr : box);
+    box->setAccessibleName(words[i].empty() ? QString(i == 0 ? "Name" : "Surname") : l->text());
+  }
   surnameLabel_->setVisible(!look.hideSurnameLabel);
   surname_->setVisible(!look.hideSurname);
   maingr_->setVisible(!look.hideMainGarden);
@@ -229,7 +226,7 @@ QLineEdit* GA100S11::box(const std::string& field) const {
 
 QString GA100S11::fieldLabel(const std::string& field) const {
   if (field == "firstname") return firstname_->accessibleName();
-  if (field == "surname") return "Surname";
+  if (field == "surname") return surname_->accessibleName();
   QLineEdit* b = box(field);
   return b ? b->accessibleName() : QString::fromStdString(field);
 }

@@ -4,8 +4,9 @@
 // saving, as "Close" does); the chooser GA628S03 opens it.
 //
 // Controls (objectName): modemsg; txtFirstname and txtSurname (the name
-// labels, read-only boxes whose words follow the profile code) with firstname
-// and surname; addr1 to addr4 ("Address", "Town/City", "Country"), postcode,
+// labels, whose words follow the profile code) with firstname
+// and surname; addr1 to addr4 ("Address", "Address line 2", "Town/City",
+// "Country"), postcode,
 // phone, faxno, email, webaddr ("Web Site"), website ("Notes"), grcodename
 // (hidden), maingr "Main Garden ", pickerdate holding the spring date's text
 // box txtDate ("Spring Begins", in the session's date format), seasonText
@@ -79,8 +80,8 @@ class GA100S11 : public ScreenFrame {
   std::string osuppname_;
 
   QLineEdit* modemsg_ = nullptr;
-  QLineEdit* firstLabel_ = nullptr;
-  QLineEdit* surnameLabel_ = nullptr;
+  QLabel* firstLabel_ = nullptr;
+  QLabel* surnameLabel_ = nullptr;
   QLineEdit* firstname_ = nullptr;
   QLineEdit* surname_ = nullptr;
   // The text box of each character field the screen shows, by field name.

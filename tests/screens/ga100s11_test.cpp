@@ -6,6 +6,7 @@
 #include "screens/ga100s11.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 
 #include <gtest/gtest.h>
@@ -42,8 +43,8 @@ TEST(GA100S11Init, LabelsCaptionAndHiddenBoxesFollowTheCode) {
     ContactsFixture f;
     auto editor = f.editor(c.code);
     EXPECT_EQ(editor->windowTitle(), c.caption);
-    EXPECT_EQ(text(*editor, "txtFirstname"), c.first) << c.code;
-    EXPECT_EQ(text(*editor, "txtSurname"), c.surname) << c.code;
+    EXPECT_EQ(child<QLabel>(*editor, "txtFirstname")->text(), c.first) << c.code;
+    EXPECT_EQ(child<QLabel>(*editor, "txtSurname")->text(), c.surname) << c.code;
     EXPECT_EQ(hidden(*editor, "txtSurname"), c.surnameLabelHidden) << c.code;
     EXPECT_EQ(hidden(*editor, "surname"), c.surnameHidden) << c.code;
     EXPECT_EQ(hidden(*editor, "maingr"), c.mainHidden) << c.code;
