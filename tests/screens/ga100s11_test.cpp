@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 
 #include <gtest/gtest.h>
@@ -213,6 +214,23 @@ TEST(GA100S11Close, RightClickAndWheelOnCloseSetTheCloseFlags) {
   EXPECT_TRUE(f.v().flag("goscreen1"));
   EXPECT_FALSE(f.v().flag("getoutprog"));
   EXPECT_EQ(f.records("gardener", {"grno"}), std::vector<std::string>{});
+}
+
+// Typing marks the screen changed (`chgs`); leaving the box takes the leading
+// blanks off the typed text and clears the mark. Text set by the screen is left as it is.
+TEST(GA100S11Typing, LeavingATypedBoxTakesOffItsLeadingBlanks) {
+  ContactsFixture f;
+  auto editor = f.editor("G");
+  auto* phone = child<QLineEdit>(*editor, "phone");
+  phone->setText("  set");
+  emit phone->editingFinished();
+  EXPECT_EQ(phone->text(), "  set");
+  phone->clear();
+  QTest::keyClicks(phone, "  0113 ");
+  EXPECT_TRUE(f.v().flag("chgs"));
+  emit phone->editingFinished();
+  EXPECT_EQ(phone->text(), "0113 ");
+  EXPECT_FALSE(f.v().flag("chgs"));
 }
 
 // GotFocus takes a date picked in the pop-up calendar, recomputes the
