@@ -44,7 +44,9 @@ const std::vector<std::pair<int, const char*>> kOrigins = {
     {1, "Garden centre"}, {2, "Specialist nursery"}, {3, "Mail order"},
     {4, "Gift"},          {5, "Home made"},          {6, "Car boot sale"}};
 
-// 1 = main gardener, 3 = the system's "Plants to Buy" profile, 20 on = other profiles.
+// 1 = main gardener, 3 = the system's "Plants to Buy" profile, 20 on = other
+// profiles: suppliers ("P"), a seed supplier ("S"), a gardener, a garden centre
+// counted both ways ("B") and a reviewer ("O").
 struct Person {
   int grno;
   const char* code;
@@ -55,25 +57,48 @@ struct Person {
   const char* addr3;
   const char* postcode;
   const char* phone;
+  const char* fax;
   const char* email;
   const char* web;
+  const char* notes;   // the profile's web site notes (a memo)
 };
 const std::vector<Person> kPeople = {
     {1, "G", "Margaret", "Lindqvist", "Rose Cottage", "12 Mill Lane", "Ashby Parva", "LE17 5HR",
-     "01455 209317", "margaret.lindqvist@example.org", ""},
-    {3, "", "Plants to Buy", "", "", "", "", "", "", "", ""},
+     "01455 209317", "", "margaret.lindqvist@example.org", "", ""},
+    {3, "", "Plants to Buy", "", "", "", "", "", "", "", "", "", ""},
     {20, "P", "Hillside Nurseries", "", "Hollow Road", "Claybrooke", "Lutterworth", "LE17 4DN",
-     "01455 880123", "sales@hillside-nurseries.example", "www.hillside-nurseries.example"},
+     "01455 880123", "01455 880124", "sales@hillside-nurseries.example", "www.hillside-nurseries.example",
+     "Lavenders and herbs by post: https://www.hillside-nurseries.example/catalogue\r\n"
+     "Open Tuesday to Sunday, closed in January."},
     {21, "P", "Barrow & Sons Pottery", "", "Unit 4, Kiln Yard", "Stoke Road", "Burslem", "ST6 3AP",
-     "01782 551020", "orders@barrowpottery.example", "www.barrowpottery.example"},
+     "01782 551020", "", "orders@barrowpottery.example", "www.barrowpottery.example",
+     "Frost-proof terracotta; seconds sold at the yard, see www.barrowpottery.example/seconds"},
     {22, "P", "The Potting Shed", "", "Market Place", "", "Market Harborough", "LE16 7AF",
-     "01858 462210", "", ""},
+     "01858 462210", "", "", "", ""},
     {23, "S", "Thorncroft Seeds", "", "PO Box 17", "", "Ipswich", "IP8 3BU", "01473 690044",
-     "help@thorncroft-seeds.example", "www.thorncroft-seeds.example"},
+     "01473 690045", "help@thorncroft-seeds.example", "www.thorncroft-seeds.example",
+     "Seed list each autumn: https://thorncroft-seeds.example/list"},
     {24, "G", "Tom", "Ashworth", "3 Church Walk", "", "Ashby Parva", "LE17 5HT", "01455 209554",
-     "", ""},
+     "", "", "", ""},
     {25, "B", "Greenways Garden Centre", "", "A5 Watling Street", "", "Hinckley", "LE10 3ED",
-     "01455 611900", "info@greenways.example", "www.greenways.example"}};
+     "01455 611900", "01455 611901", "info@greenways.example", "www.greenways.example",
+     "Pots, compost and bedding. Loyalty card: https://www.greenways.example/card"},
+    {26, "O", "Helen Marsh", "", "Garden Notes", "Magazine House", "Leicester", "LE1 6TP", "0116 250 1188",
+     "", "helen.marsh@gardennotes.example", "www.gardennotes.example", "Reviews lavenders and alpines."}};
+
+// Garden areas of other profiles than the main gardener's: under profile 3 one
+// area for each of two suppliers, named as the supplier (the plants to buy
+// there); under Tom his allotment. Barrow & Sons and The Potting Shed have none.
+struct OwnedArea { int grno, cd; const char* desc; };
+const std::vector<OwnedArea> kOwnedAreas = {
+    {3, 1, "Hillside Nurseries"}, {3, 2, "Thorncroft Seeds"}, {24, 1, "Allotment plot 7"}};
+struct GardenPlant { int grno, area, plantno, qty; };
+const std::vector<GardenPlant> kGardenPlants = {
+    {3, 1, 1, 6}, {3, 1, 13, 3}, {3, 2, 14, 2}, {3, 2, 17, 1}, {24, 1, 19, 10}, {24, 1, 8, 4}};
+struct CatalogEntry { int suppno, plantno; const char* ref; double price; };
+const std::vector<CatalogEntry> kCatalog = {
+    {20, 1, "HN-LAV-HID", 4.95}, {20, 2, "HN-LAV-GRO", 5.50}, {20, 13, "HN-THY-VUL", 3.25},
+    {23, 14, "TS-BAS-GEN", 1.89}, {23, 17, "TS-LAT-MAT", 2.45}};
 
 const std::vector<Pot> kPots = {
     {1, 1, 1, 1, 25, 4, "Long Tom pots, 15 cm", "Natural", 23.96, 2019, 3, 16, "N", "15 cm across, 20 cm deep", "Good for lilies and sweet peas."},
@@ -267,7 +292,8 @@ void fillDemoTables(const std::string& dir, const std::vector<DemoPicture>& pict
     rows.push_back({{"grno", p.grno}, {"profilecd", p.code}, {"firstname", p.first},
                     {"surname", p.surname}, {"addr1", p.addr1}, {"addr2", p.addr2},
                     {"addr3", p.addr3}, {"postcode", p.postcode}, {"country", "United Kingdom"},
-                    {"phone", p.phone}, {"email", p.email}, {"webaddr", p.web},
+                    {"phone", p.phone}, {"faxno", p.fax}, {"email", p.email}, {"webaddr", p.web},
+                    {"website", p.notes},
                     {"maingr", p.grno == 1}, {"sysitem", p.grno == 3},
                     {"springdate", p.grno == 1 ? Date::fromYmd(2000, 3, 20) : Date()}});
   put("gardener");
@@ -317,7 +343,15 @@ void fillDemoTables(const std::string& dir, const std::vector<DemoPicture>& pict
   put("plants");
   for (const Area& a : kAreas)
     rows.push_back({{"grno", 1}, {"gnareacd", a.cd}, {"areadesc", a.desc}, {"seq", a.cd}});
+  for (const OwnedArea& a : kOwnedAreas)
+    rows.push_back({{"grno", a.grno}, {"gnareacd", a.cd}, {"areadesc", a.desc}, {"seq", a.cd}});
   put("gnareas");
+  for (const GardenPlant& g : kGardenPlants)
+    rows.push_back({{"grno", g.grno}, {"gnareacd", g.area}, {"plantno", g.plantno}, {"qty", g.qty}});
+  put("gardens");
+  for (const CatalogEntry& c : kCatalog)
+    rows.push_back({{"suppno", c.suppno}, {"plantno", c.plantno}, {"catref", c.ref}, {"price", c.price}});
+  put("catalogs");
   for (const Specimen& sp : kSpecimens)
     rows.push_back({{"plantno", sp.plant}, {"specimenno", sp.no}, {"specimende", sp.desc},
                     {"gardref", sp.ref}, {"grno", 1}, {"gnareacd", sp.area},

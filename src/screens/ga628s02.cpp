@@ -161,8 +161,16 @@ void GA628S02::buildControls() {
   auto* clearOrigs = button(this, "cmdClearORIGS", "Clear", "Clear the Origin");
   addRow("lblORIGS", "Origin", origList_, withClear(origList_, clearOrigs));
   suppName_ = readOnly(this, "SUPPname");
+  // "Get" and "+" are as narrow as their captions, so that the name keeps its room.
+  auto* getSupp = pictureButton(this, "cmdGetSUPP", "Get the Source from the Suppliers and Gardeners");
+  getSupp->setText("Get");
   auto* clearSupp = button(this, "cmdClearSUPP", "Clear", "Clear the Source");
-  addRow("lblSUPP", "Source", suppName_, withClear(suppName_, clearSupp));
+  auto* showSupp = pictureButton(this, "cmdShowSUPP", "The Source's Name and address");
+  showSupp->setText("+");
+  auto* suppRow = new QHBoxLayout;
+  for (QWidget* w : std::initializer_list<QWidget*>{suppName_, getSupp, clearSupp, showSupp}) suppRow->addWidget(w);
+  suppRow->setStretch(0, 1);
+  addRow("lblSUPP", "Source", suppName_, suppRow);
   notes_ = named(new QPlainTextEdit(this), "Notes");
   notes_->setMinimumHeight(notes_->fontMetrics().lineSpacing() * 5 + 12);
   for (QPlainTextEdit* memo : {potSize_, notes_}) {
@@ -244,6 +252,8 @@ void GA628S02::buildControls() {
   connect(clearMats, &QPushButton::clicked, this, [this] { matList_->setCurrentIndex(-1); });
   connect(clearOrigs, &QPushButton::clicked, this, [this] { origList_->setCurrentIndex(-1); });
   connect(clearDate, &QPushButton::clicked, this, [this] { buyDt_->clear(); });
+  connect(getSupp, &QAbstractButton::clicked, this, [this] { guarded([&] { onGetSupplier(); }); });
+  connect(showSupp, &QAbstractButton::clicked, this, [this] { guarded([&] { onSupplierAddress(); }); });
   connect(clearSupp, &QPushButton::clicked, this, [this] {
     rt().vars().set("supplierCD", xbase::Value(0));
     suppName_->clear();
@@ -344,6 +354,7 @@ void GA628S02::initChanging() {
 
 void GA628S02::showSupplier() {
   suppName_->setText(runtime::toQt(containers::supplierName(rt(), rt().vars().integer("supplierCD", 0))));
+  suppName_->setCursorPosition(0);   // a long name shows its beginning
 }
 
 void GA628S02::frostClicked(QCheckBox* box, bool checked) {

@@ -5,13 +5,13 @@
 // Controls (objectName): modemsg, pottypesx (type), potde (description),
 // PotSize, colour, MATSx with cmdClearMATS, chkYES / chkNO / chkDontKnow
 // (frost-proof), qty, Cost, buyDT with cmdClearBuyDT, ORIGSx with
-// cmdClearORIGS, SUPPname with cmdClearSUPP ("Clear" of the source), Notes,
+// cmdClearORIGS, SUPPname with cmdGetSUPP "Get" (the supplier chooser
+// GA628S03), cmdClearSUPP "Clear" and cmdShowSUPP "+" of the source, Notes,
 // Image1, NOPframe holding NOP, NOPcalc "Calculate" and NOPshow "Show" (the
 // usage history GA100S43), InUse, xPhoto
 // "Print Photo", OUToptions with Option1 "Preview" and Option2 "Print",
 // cmdPRINT "PRINT", ADD "Add", CHANGE "Save Changes", DELETE "Delete",
-// cmdClose "Close". The screen has no button for the supplier chooser
-// GA628S03 ("Get" of the source).
+// cmdClose "Close".
 // Form properties: recnum and opotde (changing only), and those of the frame.
 // The picking lists ORIGS, MATS and POTTYPES are kept by the form.
 // Web addresses in PotSize and Notes are shown as links; Ctrl+click opens one.
@@ -71,6 +71,10 @@ class GA628S02 : public ScreenFrame {
   void choose(QComboBox* list, const runtime::Array& rows, long long code);
   long long chosenCode(const QComboBox* list, const runtime::Array& rows) const;
   void showSupplier();
+  // "Get": the supplier chooser GA628S03; "+": the source's name and address
+  // (ga628s02_source.cpp).
+  void onGetSupplier();
+  void onSupplierAddress();
 
   // The frost-proof boxes after a click on one of them.
   void frostClicked(QCheckBox* box, bool checked);

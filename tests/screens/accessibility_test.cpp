@@ -16,12 +16,15 @@
 #include <gtest/gtest.h>
 
 #include "screens/ga100s43.h"
+#include "screens/ga100s11.h"
 #include "screens/ga628s01.h"
-#include "screens/ga628s02_fixture.h"
+#include "screens/contacts_fixture.h"
+#include "screens/ga628s03.h"
 #include "screens/ga628s05.h"
 
 namespace {
 
+using testsupport::ContactsFixture;
 using testsupport::EditorFixture;
 
 // The roles of the things a user works: buttons, boxes, fields and lists.
@@ -176,7 +179,17 @@ std::vector<Shown> everyScreen(EditorFixture& f) {
   f.area("potTypes").go(1);
   shown.push_back({"GA628S05 changing", std::make_unique<screens::GA628S05>(f.rt.rt(), false, 1)});
   shown.push_back({"GA100S43", std::make_unique<screens::GA100S43>(f.rt.rt(), 12, "Herb box")});
+  shown.push_back({"GA628S03", std::make_unique<screens::GA628S03>(f.rt.rt())});
+  shown.push_back({"GA100S11 adding", std::make_unique<screens::GA100S11>(f.rt.rt(), true, "G")});
+  f.area("gardener").go(1);
+  shown.push_back({"GA100S11 changing", std::make_unique<screens::GA100S11>(f.rt.rt(), false, "G")});
   for (Shown& s : shown) {
+    if (auto* chooser = qobject_cast<screens::GA628S03*>(s.screen.get())) {
+      EXPECT_TRUE(chooser->start()) << s.what;
+    }
+    if (auto* profile = qobject_cast<screens::GA100S11*>(s.screen.get())) {
+      EXPECT_TRUE(profile->start()) << s.what;
+    }
     if (auto* types = qobject_cast<screens::GA628S05*>(s.screen.get())) {
       EXPECT_TRUE(types->start()) << s.what;
     }
@@ -190,12 +203,12 @@ std::vector<Shown> everyScreen(EditorFixture& f) {
 }
 
 TEST(Accessibility, EveryControlHasANameOfItsOwn) {
-  EditorFixture f;
+  ContactsFixture f;
   for (Shown& s : everyScreen(f)) EXPECT_EQ(namingFaults(*s.screen), std::vector<std::string>{}) << s.what;
 }
 
 TEST(Accessibility, TheTabKeyFollowsTheReadingOrder) {
-  EditorFixture f;
+  ContactsFixture f;
   for (Shown& s : everyScreen(f)) {
     const std::vector<std::string> order = layoutOrder(*s.screen);
     EXPECT_GT(order.size(), 3u) << s.what;
