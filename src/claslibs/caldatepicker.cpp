@@ -93,6 +93,7 @@ caldatepicker::~caldatepicker() {
 }
 
 QLineEdit* caldatepicker::txtDate() const { return txtDate_; }
+calcalendar* caldatepicker::calendar() const { return calendar_; }
 
 std::vector<PickerPart> caldatepicker::parts() const {
   const QFontMetrics m(txtDate_->font());

@@ -74,7 +74,7 @@ class caldatepicker : public QWidget {
   void refresh();
   // What cmdCalendar does: opens the pop-up calendar on the box's date.
   void openCalendar();
-  calcalendar* calendar() const { return calendar_; }
+  calcalendar* calendar() const;
 
   QLineEdit* txtDate() const;
   QLineEdit* cdate() const { return cdate_; }

@@ -2,6 +2,7 @@
 #include "screens/ga100s11.h"
 
 #include <QCheckBox>
+#include <QRegularExpression>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -18,6 +19,7 @@
 #include "runtime/error_traps.h"
 #include "runtime/text.h"
 #include "runtime/wait_notes.h"
+#include "claslibs/caldatepicker.h"
 #include "screens/controls.h"
 #include "screens/memo_links.h"
 #include "xbase/text_case.h"
@@ -106,18 +108,11 @@ void GA100S11::buildControls() {
   maingr_ = named(new QCheckBox("Main Garden ", this), "maingr");
   fields->addWidget(maingr_, row++, 1);
 
-  // The spring date: the date picker's text box, in the session's date format.
-  picker_ = named(new QWidget(this), "pickerdate");
-  picker_->installEventFilter(this);
-  auto* pickerRow = new QHBoxLayout(picker_);
-  pickerRow->setContentsMargins(0, 0, 0, 0);
-  txtDate_ = named(new QLineEdit(picker_), "txtDate");
-  // The placeholder spells the session's date format: "dd/mm/yyyy" for British.
-  const QString sample = runtime::toQt(xbase::formatDate(xbase::Date::fromYmd(2000, 12, 31), rt().data().dateFormat));
-  txtDate_->setPlaceholderText(QString(sample).replace("2000", "yyyy").replace("31", "dd").replace("12", "mm"));
-  txtDate_->setFixedWidth(txtDate_->fontMetrics().horizontalAdvance(sample + "000") + 12);
-  pickerRow->addWidget(txtDate_);
-  pickerRow->addStretch(1);
+  // The spring date: the date picker (text box in the session's date format,
+  // weekday, calendar button).
+  picker_ = named(new claslibs::caldatepicker(rt(), this), "pickerdate");
+  picker_->pickerNo = 1;
+  txtDate_ = picker_->txtDate();
   fields->addWidget(label(this, "lblSpring", "Spring Begins", txtDate_), row, 0);
   fields->addWidget(picker_, row++, 1);
   auto* hint = label(this, "lblSpringHint", "The program uses the Day and the Month. The Year you select is not important.");
@@ -128,7 +123,7 @@ void GA100S11::buildControls() {
   seasonText_->setAccessibleName("Seasons");
   seasonText_->setFixedHeight(seasonText_->fontMetrics().lineSpacing() * 4 + 16);
   fields->addWidget(seasonText_, row++, 1);
-  connect(txtDate_, &QLineEdit::textChanged, this, [this] { guarded([&] { showSeason(); }); });
+  picker_->setChangeHandler([this] { guarded([&] { showSeason(); }); });
 
   const EditButtons edits =
       addEditButtons(*top, "Save Changes", [this] { onAdd(); }, [this] { onChange(); }, [this] { onDelete(); });
@@ -196,13 +191,9 @@ void GA100S11::initChanging() {
   showSeason();
 }
 
-xbase::Date GA100S11::springDate() {
-  return xbase::parseDate(txtDate_->text().trimmed().toStdString(), rt().data().dateFormat);
-}
+xbase::Date GA100S11::springDate() { return picker_->value(); }
 
-void GA100S11::setSpringDate(xbase::Date date) {
-  txtDate_->setText(date.empty() ? QString() : runtime::toQt(xbase::formatDate(date, rt().data().dateFormat)));
-}
+void GA100S11::setSpringDate(xbase::Date date) { picker_->setValue(date); }
 
 void GA100S11::showSeason() {
   const std::string text = containers::seasonText(springDate(), rt().vars().array("mths"));
@@ -211,13 +202,7 @@ void GA100S11::showSeason() {
 }
 
 void GA100S11::takePickedDate() {
-  runtime::Variables& v = rt().vars();
-  if (!v.exists("dSelectedDate") || property("datepickerNo").toInt() != 1) return;
-  const xbase::Value picked = v.get("dSelectedDate");
-  if (picked.type() != xbase::ValueType::Date) return;
-  setSpringDate(picked.date());
-  showSeason();
-  v.release("dSelectedDate");
+  if (claslibs::takeSelectedDate(rt(), *this)) showSeason();
 }
 
 QLineEdit* GA100S11::box(const std::string& field) const {
@@ -269,9 +254,10 @@ std::optional<containers::GardenerValues> GA100S11::screenValues() {
   }
   v.grcodename = runtime::fromQt(codeName_->text()).value_or(std::string());
   v.maingr = maingr_->isChecked();
-  const QString date = txtDate_->text().trimmed();
+  // The box's mask keeps its separators: a date was typed when any digit stands in it.
+  const bool typed = txtDate_->text().contains(QRegularExpression("[0-9]"));
   v.springdate = springDate();
-  if (!date.isEmpty() && v.springdate.empty()) {
+  if (typed && v.springdate.empty()) {
     refuse("Invalid date", "Warning", txtDate_);
     return std::nullopt;
   }
@@ -332,7 +318,6 @@ bool GA100S11::event(QEvent* e) {
 }
 
 bool GA100S11::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == picker_ && e->type() == QEvent::Enter) setProperty("datepickerNo", 1);
   if (watched == close_) {
     const bool rightClick =
         e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(e)->button() == Qt::RightButton;

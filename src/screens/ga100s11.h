@@ -8,7 +8,7 @@
 // and surname; addr1 to addr4 ("Address", "Address line 2", "Town/City",
 // "Country"), postcode,
 // phone, faxno, email, webaddr ("Web Site"), website ("Notes"), grcodename
-// (hidden), maingr "Main Garden ", pickerdate holding the spring date's text
+// (hidden), maingr "Main Garden ", pickerdate (the date picker) holding the spring date's text
 // box txtDate ("Spring Begins", in the session's date format), seasonText
 // (read-only), ADD "Add", CHANGE "Save Changes", DELETE "Delete", cmdClose
 // "Close" (a right click on it closes with `getoutprog` set, a turn of the
@@ -24,6 +24,10 @@
 
 #include "containers/gardener_profile.h"
 #include "screens/screen_frame.h"
+
+namespace claslibs {
+class caldatepicker;
+}
 
 class QAbstractButton;
 class QCheckBox;
@@ -89,7 +93,7 @@ class GA100S11 : public ScreenFrame {
   QLineEdit* codeName_ = nullptr;
   QPlainTextEdit* website_ = nullptr;
   QCheckBox* maingr_ = nullptr;
-  QWidget* picker_ = nullptr;
+  claslibs::caldatepicker* picker_ = nullptr;
   QLineEdit* txtDate_ = nullptr;
   QPlainTextEdit* seasonText_ = nullptr;
   QAbstractButton* add_ = nullptr;

@@ -113,8 +113,13 @@ std::vector<std::string> namingFaults(QWidget& screen) {
   return faults;
 }
 
+// A control that passes its focus on to a part of its own (the date picker to
+// its text box) is one stop, named by the control.
+bool isFocusProxyOfParent(const QWidget* w) { return w->parentWidget() && w->parentWidget()->focusProxy() == w; }
+
 bool takesTab(const QWidget* w, const QWidget& screen) {
-  return w->isVisibleTo(&screen) && (w->focusPolicy() & Qt::TabFocus) && !w->objectName().startsWith("qt_");
+  return w->isVisibleTo(&screen) && (w->focusPolicy() & Qt::TabFocus) && !w->objectName().startsWith("qt_") &&
+         !isFocusProxyOfParent(w);
 }
 
 // The widgets of `layout` in reading order: a box layout in its order, a grid

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "runtime/wait_notes.h"
@@ -75,9 +76,13 @@ TEST(GA100S11Init, ChangingLoadsTheProfileAndItsSeasons) {
             "22nd December =Start of Winter");
   EXPECT_FALSE(child<QWidget>(*editor, "ADD")->isEnabled());
   // The season text follows the date as it is typed; an empty date has none.
-  type(*editor, "txtDate", "02/11/2001");
+  auto* date = child<QLineEdit>(*editor, "txtDate");
+  date->setFocus();
+  QTest::keyClick(date, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(date, "02112001");
   EXPECT_TRUE(text(*editor, "seasonText").startsWith("2nd November =Start of Spring\n2nd February "));
-  type(*editor, "txtDate", "");
+  QTest::keyClick(date, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(date, Qt::Key_Delete);
   EXPECT_EQ(text(*editor, "seasonText"), "");
   // Saving keeps the code name it never shows.
   type(*editor, "txtDate", "01/04/2001");
