@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include "host/help_texts.h"
 #include "runtime/text.h"
 
 namespace host {
@@ -93,6 +94,13 @@ const std::vector<ScreenCaptions>& screens() {
         {"OG1", "Option2", "ONE Item", "EIN Stück"},
         {"GA100S43", "lblItemno", "Item No", "Stück Nr."},
         {"GA100S43", "cmdClose", "Close", "Schließen"}}},
+      {"GA000S01",
+       {{"", "GA000S01", "Help Message  -  GA000S01", "Hilfetext  -  GA000S01"},
+        {"GA000S01", "Command1", "OK", "OK"},
+        {"GA000S01", "masterEdit", "Save Changes", "Änderungen speichern"},
+        {"GA000S01", "cmdPRINT", "Print", "Drucken"},
+        {"GA000S01", "cmdChange2", "Save Changes", "Änderungen speichern"},
+        {"GA000S01", "cmdCancel", "Cancel", "Abbrechen"}}},
       {"GA000S00",
        {{"", "GA000S00", "System shutdown screen  -  GA000S00", "Programm wird beendet  -  GA000S00"},
         {"GA000S00", "cmdExit", "EXIT", "BEENDEN"},
@@ -155,6 +163,7 @@ std::string germanFlag() {
 
 std::vector<TableRow> languageStartingRows(const std::string& table) {
   if (table == "captions") return captionRows();
+  if (table == "messages") return helpTextRows();
   if (table == "language")
     return {{{"altlangno", xbase::Value(kGermanLanguageNo)},
              {"olangname", xbase::Value("Deutsch")},

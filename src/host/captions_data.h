@@ -1,9 +1,10 @@
 // The second language the program brings: German captions for every screen,
 // the `language` row and the two flag pictures, written at first start into
-// the per-computer tables `captions`, `language` and `flags`.
+// the per-computer tables `captions`, `language` and `flags`, with the help
+// texts of `messages`.
 //
-// A new screen adds its captions as one more table in captions_data.cpp
-// (kScreens); the host's tests walk every screen and fail for a captioned
+// A new screen adds its captions as one more entry of the list of screens in
+// captions_data.cpp; the host's tests walk every screen and fail for a captioned
 // control without a row.
 #pragma once
 
@@ -23,7 +24,8 @@ constexpr int kGermanLanguageNo = 1;
 constexpr int kEnglishFlagNo = 1;
 constexpr int kGermanFlagNo = 2;
 
-// The starting rows of `captions`, `language` or `flags`; none for any other table.
+// The starting rows of `captions`, `language`, `flags` or `messages` (the help
+// texts, help_texts.h); none for any other table.
 std::vector<TableRow> languageStartingRows(const std::string& table);
 
 }  // namespace host

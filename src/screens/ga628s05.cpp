@@ -8,12 +8,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "containers/code_names.h"
 #include "runtime/error_traps.h"
 #include "runtime/text.h"
 #include "screens/controls.h"
+#include "screens/ga000s01.h"
 
 namespace screens {
 namespace {
@@ -23,6 +25,7 @@ using runtime::MsgButtons;
 using runtime::MsgIcon;
 
 constexpr const char* kCaption = "GA628S05  -  Working with Container Types";
+constexpr const char* kHelpKey = "GA604S2801";   // the help text on container types
 
 }  // namespace
 
@@ -40,9 +43,16 @@ void GA628S05::buildControls() {
   auto* head = new QHBoxLayout;
   modemsg_ = modeText(this);
   head->addWidget(modemsg_, 1);
-  // The information picture button cmdInfo, which opens the help message
-  // screen GA000S01 with the call code "GA604S2801", goes here beside the mode
-  // text when that screen is part of the program.
+  auto* info = pictureButton(this, "cmdInfo", "Help on Container Types");
+  info->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
+  head->addWidget(info);
+  connect(info, &QAbstractButton::clicked, this, [this] {
+    guarded([this] {
+      rt().vars().set("callcode", xbase::Value(kHelpKey));
+      GA000S01 help(rt());
+      if (help.start()) runChild(help);
+    });
+  });
   top->addLayout(head);
 
   auto* typeRow = new QHBoxLayout;

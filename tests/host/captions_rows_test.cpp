@@ -18,6 +18,7 @@
 #include "runtime/text.h"
 #include "schema/tables.h"
 #include "screens/ga000s00.h"
+#include "screens/ga000s01.h"
 #include "screens/ga100s43.h"
 #include "screens/ga628s01.h"
 #include "screens/ga628s02.h"
@@ -66,6 +67,10 @@ class SecondLanguage : public ::testing::Test {
     auto history = std::make_unique<screens::GA100S43>(r(), 12, "Blue pot");
     EXPECT_TRUE(history->start());
     out.push_back(std::move(history));
+    r().vars().set("callcode", Value("GA604S2801"));
+    auto help = std::make_unique<screens::GA000S01>(r());
+    EXPECT_TRUE(help->start());
+    out.push_back(std::move(help));
     return out;
   }
 
