@@ -171,6 +171,8 @@ TEST_F(Captions, SwitchingThereAndBack) {
   EXPECT_FALSE(r().data().used("captions"));   // opened for the walk, closed again
 
   child<QGroupBox>(s.form, "OG1")->setTitle("Order by 2");   // canvary: left alone both ways
+  // A control without a row, changed by the program in the second language.
+  child<QRadioButton>(*s.form.findChild<QGroupBox*>("OG1"), "Option2")->setText("Nach Datum");
   g6common::getcaptions(r(), s.form, "e");
   EXPECT_EQ(s.form.windowTitle(), "GA999S01 - Test");
   EXPECT_EQ(s.text("lblName"), "Name");
