@@ -4,10 +4,13 @@
 // captions on a click of the flag.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QSettings>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTest>
+#include <filesystem>
 #include <map>
 #include <memory>
 
@@ -15,6 +18,9 @@
 #include "g6common/captions.h"
 #include "host/captions_data.h"
 #include "host/first_start.h"
+#include "host/host.h"
+#include "host/host_settings.h"
+#include "runtime/program_registry.h"
 #include "runtime/text.h"
 #include "schema/tables.h"
 #include "screens/ga000s00.h"
@@ -175,6 +181,42 @@ TEST_F(SecondLanguage, WithoutBothFlagsTheScreensStayEnglish) {
     EXPECT_TRUE(testsupport::child<QLabel>(*screen, "FLAG")->isHidden());
     EXPECT_FALSE(r().data().used("wfcaptions"));
   }
+}
+
+// The settings file chooses the second language for the whole run; the work
+// list ends when the program closes its tables.
+TEST(SecondLanguageSettings, TheSettingsFileStartsTheProgramInGerman) {
+  testsupport::TempDir dir;
+  const QString ini = QString::fromStdString(dir.file("zoppavarno.ini"));
+  {
+    QSettings w(ini, QSettings::IniFormat);
+    w.setValue("session/pa_altlang", "true");
+    w.setValue("session/pushowflag", "true");
+    w.setValue("session/eflag", 1);
+    w.setValue("session/oflag", 2);
+  }
+  host::HostSettings settings = host::loadSettings(ini);
+  settings.homeFolder = QString::fromStdString(dir.file("home"));
+  settings.databaseFolder = QString::fromStdString(dir.file("garden"));
+  const std::filesystem::path saved = std::filesystem::current_path();
+  {
+    testsupport::TestRuntime rt;
+    host::Host h(rt.rt(), settings);
+    h.prepare();
+    host::addSuitePrograms(rt->programs());
+    ASSERT_TRUE(h.run("GA628"));
+    QWidget* browser = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == "GA628S01" && w->isVisible()) browser = w;
+    ASSERT_NE(browser, nullptr);
+    EXPECT_TRUE(browser->windowTitle().startsWith(QString::fromUtf8("GA628S01 - Töpfe "))) << browser->windowTitle().toStdString();
+    EXPECT_TRUE(browser->windowTitle().endsWith(" 14")) << browser->windowTitle().toStdString();
+    EXPECT_TRUE(rt->data().used("wfcaptions"));
+    browser->close();
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    EXPECT_FALSE(rt->data().used("wfcaptions"));
+  }
+  std::filesystem::current_path(saved);
 }
 
 }  // namespace
