@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "host/captions_data.h"
+#include "host/demo_database.h"
 #include "schema/tables.h"
 #include "xbase/session.h"
 
@@ -29,7 +31,7 @@ std::vector<Row> startingRows(const std::string& table) {
             {{"serchengin", "RHS Plant Finder"},
              {"sebit1", "https://www.rhs.org.uk/plants/search-results?query="}}};
   if (table == "surfbord") return {{{"surfdata", ""}}};
-  return {};
+  return languageStartingRows(table);
 }
 
 }  // namespace

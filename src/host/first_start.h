@@ -16,7 +16,8 @@ struct FirstStartResult {
 // Creates the per-computer tables missing from `homeDir` (making the folder),
 // giving each new table its starting rows: `proglog` the GA628 row that
 // accepts database version 6, `parametr` its one record, `mycolors` scheme 1,
-// `sebits` a few search engines, `surfbord` its record. Returns the names made.
+// `sebits` a few search engines, `surfbord` its record, `captions`, `language`
+// and `flags` the German language (captions_data.h). Returns the names made.
 std::vector<std::string> preparePerComputerTables(const std::string& homeDir);
 
 }  // namespace host

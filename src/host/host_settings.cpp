@@ -57,9 +57,10 @@ std::vector<HostVariable> defaultHostVariables() {
       {"datefmt", Value("BRITISH")},
       {"tutorno", Value(0)},
       {"tutorde", Value("")},
-      {"eflag", Value(0)},
-      {"oflag", Value(0)},
-      {"pushowflag", Value(false)},
+      // The language flag shown on every screen: English first, German the other.
+      {"eflag", Value(1)},
+      {"oflag", Value(2)},
+      {"pushowflag", Value(true)},
       {"zoppaguy", Value(false)},
       {"varnocode", Value("I")},
       {"puusercd", Value(1)},
@@ -89,8 +90,9 @@ std::vector<HostVariable> defaultHostVariables() {
       // Declared by the host, also set by the programs: two switches of the user's ...
       {"pshowballoons", Value(false)},
       {"usepredict", Value(false)},
+      // The language the screens start in (the second one when true, with the flags below).
+      {"pa_altlang", Value(false)},
       // ... and the run-time state, fresh every run.
-      {"pa_altlang", Value(false), false},
       {"tutison", Value(false), false},
       {"sysissue", Value(""), false},
       {"punagcount", Value(0), false},

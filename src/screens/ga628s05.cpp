@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "containers/field_text.h"
@@ -15,6 +16,7 @@
 #include "runtime/text.h"
 #include "screens/controls.h"
 #include "xbase/text_case.h"
+#include "screens/ga000s01.h"
 
 namespace screens {
 namespace {
@@ -24,6 +26,7 @@ using runtime::MsgButtons;
 using runtime::MsgIcon;
 
 constexpr const char* kCaption = "GA628S05  -  Working with Container Types";
+constexpr const char* kHelpKey = "GA604S2801";   // the help text on container types
 
 }  // namespace
 
@@ -41,6 +44,16 @@ void GA628S05::buildControls() {
   auto* head = new QHBoxLayout;
   modemsg_ = modeText(this);
   head->addWidget(modemsg_, 1);
+  auto* info = pictureButton(this, "cmdInfo", "Help on Container Types");
+  info->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
+  head->addWidget(info);
+  connect(info, &QAbstractButton::clicked, this, [this] {
+    guarded([this] {
+      rt().vars().set("callcode", xbase::Value(kHelpKey));
+      GA000S01 help(rt());
+      if (help.start()) runChild(help);
+    });
+  });
   top->addLayout(head);
 
   auto* typeRow = new QHBoxLayout;

@@ -6,8 +6,8 @@
 // Controls (objectName): modemsg, lblPottypede "Container Type" with
 // pottypede (up to 60 characters), NOPframe holding lblNOP1 "For your
 // information. ", lblNOP2 "Number of Containers of this type" and NOP,
-// ADD "Add", CHANGE "Change", DELETE "Delete", cmdClose "Close". There is
-// no information button cmdInfo: the program has no help message screen GA000S01.
+// ADD "Add", CHANGE "Change", DELETE "Delete", cmdClose "Close", and the
+// information button cmdInfo, which opens the help message screen GA000S01.
 // Form properties: NOC (the number of containers of the type), and when
 // changing oRecno and opotTypeDe; those of the frame.
 #pragma once

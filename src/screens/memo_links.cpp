@@ -13,7 +13,7 @@ namespace screens {
 namespace {
 
 const QRegularExpression& webAddress() {
-  static const QRegularExpression address(R"((https?://|www\.)[^\s<>"]+)",
+  static const QRegularExpression address(R"((https?://|www\.|mailto:)[^\s<>"]+)",
                                           QRegularExpression::CaseInsensitiveOption);
   return address;
 }

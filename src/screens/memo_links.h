@@ -1,6 +1,6 @@
 // Web addresses in a multi-line text box: shown as links (blue, underlined;
 // the text itself stays plain) and followed with Ctrl+click. An address runs
-// from "http://", "https://" or "www." to the next blank.
+// from "http://", "https://", "www." or "mailto:" to the next blank.
 #pragma once
 
 #include <QString>

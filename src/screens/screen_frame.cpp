@@ -6,8 +6,11 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLayout>
+#include <QMouseEvent>
 #include <QPixmap>
 
+#include "g6common/captions.h"
 #include "runtime/error_traps.h"
 #include "runtime/screen_runner.h"
 #include "screens/controls.h"
@@ -25,6 +28,22 @@ QPixmap shadePicture() {
   }
   return {};
 }
+
+constexpr QSize kFlagSize(36, 22);
+
+// The flag picture, which switches the language when clicked.
+class FlagLabel : public QLabel {
+ public:
+  FlagLabel(QWidget* parent, std::function<void()> onClick) : QLabel(parent), onClick_(std::move(onClick)) {}
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::LeftButton) onClick_();
+  }
+
+ private:
+  std::function<void()> onClick_;
+};
 
 }  // namespace
 
@@ -47,6 +66,15 @@ ScreenFrame::ScreenFrame(runtime::Runtime& rt, const QString& formName, Parts pa
     }
     shade_->setGeometry(0, 0, 4, 4);
     shade_->hide();
+  }
+  if (parts_.languageFlag) {
+    flag_ = new FlagLabel(this, [this] { guarded([this] { switchLanguage(); }); });
+    flag_->setObjectName("FLAG");
+    flag_->setToolTip("Switch the language of this screen");
+    flag_->setAccessibleName("Language flag");
+    flag_->setFixedSize(kFlagSize);
+    flag_->setAlignment(Qt::AlignCenter);
+    flag_->hide();
   }
 }
 
@@ -114,8 +142,31 @@ void ScreenFrame::frameEndInit() {
   // `altlang` says what the screen shows: the other language only when the
   // host asks for it and both flag pictures exist.
   setProperty("altlang", false);
-  const bool flagShown = v.flag("pushowflag", false) && v.integer("oflag", 0) != 0 && v.integer("eflag", 0) != 0;
-  if (flagShown && v.flag("pa_altlang", false)) switchLanguage();
+  const bool flagShown =
+      flag_ && v.flag("pushowflag", false) && v.integer("oflag", 0) != 0 && v.integer("eflag", 0) != 0;
+  if (!flagShown) return;
+  placeFlag();
+  if (v.flag("pa_altlang", false))
+    switchLanguage();
+  else
+    g6common::showflag(rt_, *this, v.integer("eflag", 0));
+}
+
+void ScreenFrame::placeFlag() {
+  if (QLayout* own = layout(); own && flag_->isHidden()) {
+    QMargins m = own->contentsMargins();
+    m.setTop(m.top() + kFlagSize.height() + 2);
+    own->setContentsMargins(m);
+  }
+  flag_->move(width() - kFlagSize.width() - 4, 2);
+  flag_->show();
+  flag_->raise();
+}
+
+void ScreenFrame::loadCaptions(bool other) {
+  const runtime::Variables& v = rt_.vars();
+  g6common::showflag(rt_, *this, v.integer(other ? "oflag" : "eflag", 0));
+  g6common::getcaptions(rt_, *this, other ? "o" : "e");
 }
 
 void ScreenFrame::frameGotFocus() {
@@ -163,6 +214,7 @@ bool ScreenFrame::event(QEvent* e) {
 
 void ScreenFrame::resizeEvent(QResizeEvent* e) {
   if (shadeOn()) shade_->setGeometry(rect());
+  if (flag_) flag_->move(width() - kFlagSize.width() - 4, 2);
   QWidget::resizeEvent(e);
 }
 

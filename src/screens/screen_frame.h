@@ -9,6 +9,10 @@
 //   offdoing    the form has opened another screen that is still running
 //   altlang     the form shows the other language's captions
 //
+// The language flag is a picture named "FLAG" in the top right corner, in a
+// strip the frame adds above the screen's own layout; a click on it switches
+// the captions between English and the second language (g6common/captions.h).
+//
 // The window shade is a child widget named "windowshade" covering the whole
 // form while in use, hidden and shrunk to a few pixels otherwise; it is only
 // ever put on when the session variable `windowshade` exists and is true.
@@ -38,6 +42,7 @@ class ScreenFrame : public QWidget {
  public:
   struct Parts {
     bool windowShade = true;   // the screen has a window shade
+    bool languageFlag = true;  // the screen has the language flag FLAG
   };
 
   ScreenFrame(runtime::Runtime& rt, const QString& formName, Parts parts, QWidget* parent = nullptr);
@@ -99,7 +104,7 @@ class ScreenFrame : public QWidget {
   virtual void rescaleForm() {}                // scale the controls to the screen
   virtual void restorePosition() {}            // saved position and size ("I")
   virtual void savePosition() {}               // save position and size ("C")
-  virtual void loadCaptions(bool /*other*/) {} // captions of the first ("e") or other ("o") language
+  virtual void loadCaptions(bool other);        // captions of the first ("e") or other ("o") language
   // The screen's own extra step after switching to the other language.
   virtual void afterOtherLanguage() {}
 
@@ -115,7 +120,11 @@ class ScreenFrame : public QWidget {
   runtime::Runtime& rt_;
   QString formName_;
   Parts parts_;
+  // Shows the flag in its strip above the screen's layout.
+  void placeFlag();
+
   QPointer<QLabel> shade_;
+  QPointer<QLabel> flag_;
   bool destroyed_ = false;
 };
 

@@ -26,8 +26,8 @@ TEST(HostSettings, DefaultsCoverTheHostVariablesAndAreWrittenToTheFile) {
   const QString ini = QString::fromStdString(dir.file("conf/zoppavarno.ini"));
   const HostSettings s = host::loadSettings(ini);
   const std::vector<std::pair<const char*, Value>> cases = {
-      {"datefmt", Value("BRITISH")}, {"varnocode", Value("I")},   {"eflag", Value(0)},
-      {"oflag", Value(0)},           {"puusercd", Value(1)},      {"addtofont", Value(1)},
+      {"datefmt", Value("BRITISH")}, {"varnocode", Value("I")},   {"eflag", Value(1)},
+      {"oflag", Value(2)},           {"puusercd", Value(1)},      {"addtofont", Value(1)},
       {"tutison", Value(false)},     {"getoutprog", Value(false)}, {"windowshade", Value(true)},
       {"pufontsize", Value(0)},      {"puuserfont", Value("")},   {"punagcount", Value(0)},
       {"tradebit1", Value(" ")},     {"showagm", Value(true)},    {"pa_altlang", Value(false)}};
@@ -70,7 +70,7 @@ TEST(HostSettings, RunTimeStateIsNeverWrittenToTheFile) {
   EXPECT_EQ(*find(s, "pshowballoons"), Value(true));  // a preference of the user's
   QSettings written(ini, QSettings::IniFormat);
   for (const char* state : {"getoutprog", "goscreen1", "stepno", "punagcount", "pumasteropen", "tutison",
-                            "pudoshutcode", "pa_altlang", "olangname", "altlangno", "sysissue"}) {
+                            "pudoshutcode", "olangname", "altlangno", "sysissue"}) {
     EXPECT_FALSE(written.contains(QString("session/") + state)) << state;
     ASSERT_NE(find(s, state), nullptr) << state;  // still declared for the session
   }
@@ -102,7 +102,7 @@ TEST(HostSettings, ValuesInTheFileAreReadInTheVariablesType) {
   EXPECT_EQ(*find(s, "puusercd"), Value(7));
   EXPECT_EQ(*find(s, "pudocolors"), Value(true));
   EXPECT_EQ(*find(s, "varnocode"), Value("P"));
-  EXPECT_EQ(*find(s, "eflag"), Value(0));
+  EXPECT_EQ(*find(s, "eflag"), Value(1));
   EXPECT_EQ(*find(s, "windowshade"), Value(true));
 }
 

@@ -1,0 +1,179 @@
+// German captions, the language row and the flag pictures; see captions_data.h.
+#include "host/captions_data.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+
+#include "host/help_texts.h"
+#include "runtime/text.h"
+
+namespace host {
+namespace {
+
+// One captioned control: its parent path and name as the caption walk gives
+// them, the English caption as designed and the German one.
+struct Caption {
+  const char* dadname;
+  const char* labelname;
+  const char* english;
+  const char* german;
+  bool canvary = false;   // the screen sets the caption itself while it runs
+};
+
+struct ScreenCaptions {
+  const char* formcd;
+  std::vector<Caption> captions;
+};
+
+const std::vector<ScreenCaptions>& screens() {
+  static const std::vector<ScreenCaptions> all{
+      {"GA628S01",
+       {{"", "GA628S01", "GA628S01 - Pots", "GA628S01 - Töpfe"},
+        {"GA628S01", "lblPottypes", "Container Type", "Behälterart"},
+        {"GA628S01", "cmdAll", "All", "Alle"},
+        {"GA628S01", "lblMATS", "Material", "Material"},
+        {"GA628S01", "OG1", "Display Order", "Reihenfolge"},
+        {"OG1", "Option1", "Type x Alpha", "Art x Alphabet"},
+        {"OG1", "Option2", "Alpha xType", "Alphabet x Art"},
+        {"GA628S01", "cmdEdit2", "Edit", "Bearbeiten"},
+        {"GA628S01", "lblBMindx", "Containers in this database", "Behälter in dieser Datenbank"},
+        {"GA628S01", "lblHSTx", "Container History", "Verlauf des Behälters"},
+        {"GA628S01", "PrevPot", "<", "<"},
+        {"GA628S01", "NextPot", ">", ">"},
+        {"GA628S01", "ADDnew", "ADD a new Container", "Neuen Behälter HINZUFÜGEN"},
+        {"GA628S01", "cmdEDIT", "Edit", "Bearbeiten"},
+        {"GA628S01", "PrintList", "Print", "Drucken"},
+        {"GA628S01", "cmdClose", "Close", "Schließen"}}},
+      {"GA628S02",
+       {{"", "GA628S02", "GA628S02  -  Working with Pot Profiles", "GA628S02  -  Topfprofile bearbeiten"},
+        {"GA628S02", "lblPottypes", "Container Type", "Behälterart"},
+        {"GA628S02", "lblPotde", "Description", "Beschreibung"},
+        {"GA628S02", "lblPotSize", "Pot Size", "Topfgröße"},
+        {"GA628S02", "lblColour", "Colour", "Farbe"},
+        {"GA628S02", "cmdClearMATS", "Clear", "Leeren"},
+        {"GA628S02", "lblMATS", "Material", "Material"},
+        {"GA628S02", "chkYES", "Yes", "Ja"},
+        {"GA628S02", "chkNO", "No", "Nein"},
+        {"GA628S02", "chkDontKnow", "Dont know", "Weiß nicht"},
+        {"GA628S02", "lblFrost", "Frostproof", "Frostfest"},
+        {"GA628S02", "lblQty", "Quantity", "Anzahl"},
+        {"GA628S02", "lblCost", "Total cost", "Gesamtkosten"},
+        {"GA628S02", "cmdClearBuyDT", "Clear", "Leeren"},
+        {"GA628S02", "lblBuyDT", "Buy Date", "Kaufdatum"},
+        {"GA628S02", "cmdClearORIGS", "Clear", "Leeren"},
+        {"GA628S02", "lblORIGS", "Origin", "Herkunft"},
+        {"GA628S02", "cmdGetSUPP", "Get", "Holen"},
+        {"GA628S02", "cmdClearSUPP", "Clear", "Leeren"},
+        {"GA628S02", "cmdShowSUPP", "+", "+"},
+        {"GA628S02", "lblSUPP", "Source", "Bezugsquelle"},
+        {"GA628S02", "lblNotes", "Notes", "Notizen"},
+        {"GA628S02", "lblInUse", "Currently in use:", "Zurzeit in Gebrauch:"},
+        {"GA628S02", "xPhoto", "Print Photo", "Foto drucken"},
+        {"OUToptions", "Option1", "Preview", "Vorschau"},
+        {"OUToptions", "Option2", "Print", "Drucker"},
+        {"GA628S02", "cmdPRINT", "PRINT", "DRUCKEN"},
+        {"GA628S02", "ADD", "Add", "Hinzufügen"},
+        {"GA628S02", "CHANGE", "Save Changes", "Änderungen speichern"},
+        {"GA628S02", "DELETE", "Delete", "Löschen"},
+        {"GA628S02", "cmdClose", "Close", "Schließen"}}},
+      {"GA628S05",
+       {{"", "GA628S05", "GA628S05  -  Working with Container Types", "GA628S05  -  Behälterarten bearbeiten"},
+        {"GA628S05", "lblPottypede", "Container Type", "Behälterart"},
+        {"GA628S05", "ADD", "Add", "Hinzufügen"},
+        {"GA628S05", "CHANGE", "Change", "Ändern"},
+        {"GA628S05", "DELETE", "Delete", "Löschen"},
+        {"GA628S05", "cmdClose", "Close", "Schließen"}}},
+      {"GA100S43",
+       {{"", "GA100S43", "GA100S43 - Container usage history", "GA100S43 - Nutzungsverlauf des Behälters"},
+        {"GA100S43", "lblPotDe", "Container", "Behälter"},
+        {"GA100S43", "lblHSTx", "Container History", "Verlauf des Behälters"},
+        {"GA100S43", "cmdALL", "ALL", "ALLE"},
+        {"GA100S43", "cmdNOW", "NOW", "JETZT"},
+        {"OGdates", "Option1", "Dates Only", "Nur Daten"},
+        {"OGdates", "Option2", "Dates && Specimens", "Daten && Exemplare"},
+        {"OG1", "Option1", "All Items", "Alle Stücke"},
+        {"OG1", "Option2", "ONE Item", "EIN Stück"},
+        {"GA100S43", "lblItemno", "Item No", "Stück Nr."},
+        {"GA100S43", "cmdClose", "Close", "Schließen"}}},
+      {"GA000S01",
+       {{"", "GA000S01", "Help Message  -  GA000S01", "Hilfetext  -  GA000S01"},
+        {"GA000S01", "Command1", "OK", "OK"},
+        {"GA000S01", "masterEdit", "Save Changes", "Änderungen speichern"},
+        {"GA000S01", "cmdPRINT", "Print", "Drucken"},
+        {"GA000S01", "cmdChange2", "Save Changes", "Änderungen speichern"},
+        {"GA000S01", "cmdCancel", "Cancel", "Abbrechen"}}},
+      {"GA000S00",
+       {{"", "GA000S00", "System shutdown screen  -  GA000S00", "Programm wird beendet  -  GA000S00"},
+        {"GA000S00", "cmdExit", "EXIT", "BEENDEN"},
+        {"GA000S00", "Label1", "Please click the EXIT button", "Bitte klicken Sie auf BEENDEN"},
+        {"GA000S00", "Label2", "(Data files are safe)", "(Die Datendateien sind sicher)"},
+        {"GA000S00", "Label3", "and start again", "und starten Sie neu"}}},
+  };
+  return all;
+}
+
+std::string cp1252(const char* utf8) {
+  const QString text = QString::fromUtf8(utf8);
+  return runtime::fromQt(text).value_or(std::string());
+}
+
+std::vector<TableRow> captionRows() {
+  std::vector<TableRow> rows;
+  for (const ScreenCaptions& screen : screens())
+    for (const Caption& c : screen.captions)
+      rows.push_back({{"formcd", xbase::Value(screen.formcd)},
+                      {"dadname", xbase::Value(c.dadname)},
+                      {"labelname", xbase::Value(c.labelname)},
+                      {"ecaption", xbase::Value(cp1252(c.english))},
+                      {"ocaption", xbase::Value(cp1252(c.german))},
+                      {"canvary", xbase::Value(c.canvary)},
+                      {"altlangno", xbase::Value(kGermanLanguageNo)}});
+  return rows;
+}
+
+// PNG bytes of a flag drawn in horizontal or vertical bands, or of the cross
+// flag of England.
+std::string png(const QImage& image) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return bytes.toStdString();
+}
+
+std::string englishFlag() {
+  QImage flag(60, 36, QImage::Format_RGB32);
+  flag.fill(Qt::white);
+  QPainter p(&flag);
+  const QColor red(0xce, 0x11, 0x24);
+  p.fillRect(26, 0, 8, 36, red);
+  p.fillRect(0, 14, 60, 8, red);
+  return png(flag);
+}
+
+std::string germanFlag() {
+  QImage flag(60, 36, QImage::Format_RGB32);
+  QPainter p(&flag);
+  p.fillRect(0, 0, 60, 12, QColor(0, 0, 0));
+  p.fillRect(0, 12, 60, 12, QColor(0xdd, 0, 0));
+  p.fillRect(0, 24, 60, 12, QColor(0xff, 0xce, 0));
+  return png(flag);
+}
+
+}  // namespace
+
+std::vector<TableRow> languageStartingRows(const std::string& table) {
+  if (table == "captions") return captionRows();
+  if (table == "messages") return helpTextRows();
+  if (table == "language")
+    return {{{"altlangno", xbase::Value(kGermanLanguageNo)},
+             {"olangname", xbase::Value("Deutsch")},
+             {"pendingmsg", xbase::Value(cp1252("Die Übersetzung folgt."))}}};
+  if (table == "flags")
+    return {{{"flagno", xbase::Value(kEnglishFlagNo)}, {"flagstrpic", xbase::Value(englishFlag())}},
+            {{"flagno", xbase::Value(kGermanFlagNo)}, {"flagstrpic", xbase::Value(germanFlag())}}};
+  return {};
+}
+
+}  // namespace host

@@ -1,0 +1,222 @@
+// The second language first start brings: every captioned control of every
+// screen has its `captions` row, and every screen opened with pa_altlang true
+// shows German with the German flag and switches back to its designed English
+// captions on a click of the flag.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QSettings>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTest>
+#include <filesystem>
+#include <map>
+#include <memory>
+
+#include "support/qt/pots_fixture.h"
+#include "g6common/captions.h"
+#include "host/captions_data.h"
+#include "host/first_start.h"
+#include "host/host.h"
+#include "host/host_settings.h"
+#include "runtime/program_registry.h"
+#include "runtime/text.h"
+#include "schema/tables.h"
+#include "screens/ga000s00.h"
+#include "screens/ga000s01.h"
+#include "screens/ga100s43.h"
+#include "screens/ga628s01.h"
+#include "screens/ga628s02.h"
+#include "screens/ga628s05.h"
+#include "support/core/db_builder.h"
+#include "xbase/text_case.h"
+
+namespace {
+
+using xbase::Value;
+
+// A home folder made by first start, current for the test, and the fixture's
+// database with one container type and one container.
+class SecondLanguage : public ::testing::Test {
+ protected:
+  SecondLanguage() : homeDir(dir.file("home")), made(host::preparePerComputerTables(homeDir)), in(homeDir) {
+    runtime::Variables& v = r().vars();
+    v.set("fipath", Value(db.db.path() + "/"));
+    v.set("datefmt", Value("BRITISH"));
+    v.set("puverstext", Value("Pro"));
+    v.set("tutison", Value(false));
+    v.set("supplierCD", Value(0));
+    v.set("pushowflag", Value(true));
+    v.set("eflag", Value(host::kEnglishFlagNo));
+    v.set("oflag", Value(host::kGermanFlagNo));
+    v.set("altlangno", Value(host::kGermanLanguageNo));
+    db.addType(1, "Basket");
+    db.addPot({.potcd = 12, .potTypeNo = 1, .potde = "Blue pot", .qty = 3});
+  }
+  runtime::Runtime& r() { return db.rt.rt(); }
+
+  // Every screen of the program, opened as the program opens it.
+  std::vector<std::unique_ptr<QWidget>> openScreens() {
+    std::vector<std::unique_ptr<QWidget>> out;
+    auto browser = std::make_unique<screens::GA628S01>(r());
+    EXPECT_TRUE(browser->start());
+    out.push_back(std::move(browser));
+    db.area("pots").go(1);
+    auto editor = std::make_unique<screens::GA628S02>(r(), false, std::string(), 0);
+    EXPECT_TRUE(editor->start());
+    out.push_back(std::move(editor));
+    db.area("potTypes").go(1);
+    auto types = std::make_unique<screens::GA628S05>(r(), false, 1);
+    EXPECT_TRUE(types->start());
+    out.push_back(std::move(types));
+    auto history = std::make_unique<screens::GA100S43>(r(), 12, "Blue pot");
+    EXPECT_TRUE(history->start());
+    out.push_back(std::move(history));
+    r().vars().set("callcode", Value("GA604S2801"));
+    auto help = std::make_unique<screens::GA000S01>(r());
+    EXPECT_TRUE(help->start());
+    out.push_back(std::move(help));
+    return out;
+  }
+
+  // The designed caption of every captioned control, by walk key.
+  static std::map<std::string, QString> designed(QWidget& screen) {
+    std::map<std::string, QString> out;
+    const std::string form = screen.objectName().toStdString();
+    g6common::walkCaptions(screen, [&](const std::string& dad, QObject& c) {
+      out[g6common::captionKey(form, dad, c.objectName().toStdString()).upper()] = g6common::captionOf(c);
+    });
+    return out;
+  }
+  // The German caption of every row of `captions`, by key.
+  std::map<std::string, QString> germanRows() {
+    std::map<std::string, QString> out;
+    xbase::WorkArea& c = r().data().use(schema::tablePath(homeDir, "captions"), "captionsread");
+    for (c.goTop(); !c.eof(); c.skip()) {
+      std::string german = c.getString("ocaption");
+      german.erase(german.find_last_not_of(' ') + 1);
+      out[xbase::upperText(c.getString("formcd") + c.getString("dadname") + c.getString("labelname"))] =
+          runtime::toQt(german);
+    }
+    r().data().close("captionsread");
+    return out;
+  }
+
+  testsupport::TempDir dir;
+  std::string homeDir;
+  std::vector<std::string> made;
+  testsupport::CurrentFolder in;
+  testsupport::PotsFixture db;
+};
+
+TEST_F(SecondLanguage, EveryCaptionedControlOfEveryScreenHasARow) {
+  const std::map<std::string, QString> rows = germanRows();
+  std::vector<std::unique_ptr<QWidget>> all = openScreens();
+  all.push_back(std::make_unique<screens::GA000S00>(r()));
+  for (auto& screen : all) {
+    const std::string form = screen->objectName().toStdString();
+    g6common::walkCaptions(*screen, [&](const std::string& dad, QObject& c) {
+      if (g6common::captionOf(c).trimmed().isEmpty()) return;
+      const g6common::CaptionKey key = g6common::captionKey(form, dad, c.objectName().toStdString());
+      EXPECT_TRUE(rows.count(key.upper())) << "no captions row: {\"" << dad << "\", \""
+                                           << c.objectName().toStdString() << "\", \""
+                                           << g6common::captionOf(c).toStdString() << "\"} on " << form;
+    });
+  }
+}
+
+TEST_F(SecondLanguage, ScreensOpenInGermanAndSwitchBackOnTheFlag) {
+  r().vars().set("pa_altlang", Value(false));
+  std::vector<std::map<std::string, QString>> english;
+  for (auto& screen : openScreens()) english.push_back(designed(*screen));
+
+  r().vars().set("pa_altlang", Value(true));
+  const std::map<std::string, QString> rows = germanRows();
+  std::vector<std::unique_ptr<QWidget>> german = openScreens();
+  const QString shots = QString::fromStdString(dir.file("shots"));
+  QDir().mkpath(shots);
+  for (size_t i = 0; i < german.size(); ++i) {
+    QWidget& screen = *german[i];
+    SCOPED_TRACE(screen.objectName().toStdString());
+    EXPECT_TRUE(screen.property("altlang").toBool());
+    auto* flag = testsupport::child<QLabel>(screen, "FLAG");
+    ASSERT_TRUE(flag);
+    EXPECT_TRUE(flag->isVisibleTo(&screen));
+    ASSERT_FALSE(flag->pixmap().isNull());
+    // The German flag: black at the top, gold at the bottom.
+    const QImage shown = flag->pixmap().toImage();
+    EXPECT_EQ(shown.pixelColor(2, 1), QColor(Qt::black));
+    int translated = 0;
+    for (const auto& [key, caption] : designed(screen)) {
+      const auto row = rows.find(key);
+      if (row == rows.end() || row->second.isEmpty()) continue;
+      if (key.rfind("GA628S01", 0) == 0 && key.substr(8, 40) == std::string(40, ' ')) {
+        EXPECT_TRUE(caption.startsWith(row->second)) << caption.toStdString();   // with the version after it
+      } else {
+        EXPECT_EQ(caption, row->second) << key;
+      }
+      translated += caption != english[i].at(key);
+    }
+    EXPECT_GT(translated, 3);
+    screen.resize(screen.sizeHint());
+    screen.grab().save(shots + "/" + screen.objectName() + "_de.png");
+    if (const char* keep = std::getenv("POTS_SHOTS_DIR"))
+      screen.grab().save(QString(keep) + "/" + screen.objectName() + "_de.png");
+
+    QTest::mouseClick(flag, Qt::LeftButton);
+    EXPECT_FALSE(screen.property("altlang").toBool());
+    EXPECT_EQ(designed(screen), english[i]);
+    EXPECT_EQ(flag->pixmap().toImage().pixelColor(2, 1), QColor(Qt::white));
+    if (const char* keep = std::getenv("POTS_SHOTS_DIR"))
+      screen.grab().save(QString(keep) + "/" + screen.objectName() + "_en.png");
+  }
+}
+
+TEST_F(SecondLanguage, WithoutBothFlagsTheScreensStayEnglish) {
+  r().vars().set("pa_altlang", Value(true));
+  r().vars().set("oflag", Value(0));
+  for (auto& screen : openScreens()) {
+    EXPECT_FALSE(screen->property("altlang").toBool());
+    EXPECT_TRUE(testsupport::child<QLabel>(*screen, "FLAG")->isHidden());
+    EXPECT_FALSE(r().data().used("wfcaptions"));
+  }
+}
+
+// The settings file chooses the second language for the whole run; the work
+// list ends when the program closes its tables.
+TEST(SecondLanguageSettings, TheSettingsFileStartsTheProgramInGerman) {
+  testsupport::TempDir dir;
+  const QString ini = QString::fromStdString(dir.file("zoppavarno.ini"));
+  {
+    QSettings w(ini, QSettings::IniFormat);
+    w.setValue("session/pa_altlang", "true");
+    w.setValue("session/pushowflag", "true");
+    w.setValue("session/eflag", 1);
+    w.setValue("session/oflag", 2);
+  }
+  host::HostSettings settings = host::loadSettings(ini);
+  settings.homeFolder = QString::fromStdString(dir.file("home"));
+  settings.databaseFolder = QString::fromStdString(dir.file("garden"));
+  const std::filesystem::path saved = std::filesystem::current_path();
+  {
+    testsupport::TestRuntime rt;
+    host::Host h(rt.rt(), settings);
+    h.prepare();
+    host::addSuitePrograms(rt->programs());
+    ASSERT_TRUE(h.run("GA628"));
+    QWidget* browser = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == "GA628S01" && w->isVisible()) browser = w;
+    ASSERT_NE(browser, nullptr);
+    EXPECT_TRUE(browser->windowTitle().startsWith(QString::fromUtf8("GA628S01 - Töpfe "))) << browser->windowTitle().toStdString();
+    EXPECT_TRUE(browser->windowTitle().endsWith(" 14")) << browser->windowTitle().toStdString();
+    EXPECT_TRUE(rt->data().used("wfcaptions"));
+    browser->close();
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    EXPECT_FALSE(rt->data().used("wfcaptions"));
+  }
+  std::filesystem::current_path(saved);
+}
+
+}  // namespace
