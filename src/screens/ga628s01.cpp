@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "containers/output28.h"
+#include "g6common/drives.h"
 #include "ga004p01/pubvars.h"
 #include "g6common/formreg.h"
 #include "gaprocs/versions.h"
@@ -158,6 +159,7 @@ void GA628S01::buildControls() {
   hstList_ = pickListView(this, "HSTx", hstModel_, hstLabel);   // a click in it does nothing
   hstList_->setMinimumWidth(hstList_->fontMetrics().horizontalAdvance(QString(60, '-')) + 40);
   lists->addWidget(hstList_, 1, 1);
+  lists->addLayout(buildPhotoPanel(), 1, 2);
   lists->setColumnStretch(0, 3);
   lists->setColumnStretch(1, 1);
   lists->setRowStretch(1, 1);
@@ -299,6 +301,8 @@ void GA628S01::init() {
   showRow(1);
   // The database level: 3 when specdata has the HYBRIDSP field, else 2.
   v.set("dbversion", xbase::Value(r.data().area("specdata").hasField("HYBRIDSP") ? 3 : 2));
+  // The drive table, once a run.
+  g6common::fillDRVS(r);
   // The frame's end of Init.
   setProperty("ProgVersion", QString::number(kPversion));
   frameEndInit();
@@ -369,6 +373,7 @@ void GA628S01::fillBm() {
   bmModel_->setList(nullptr);
   rt().vars().setArray("BM", std::move(bm));
   bmModel_->setList(&rt().vars().array("BM"));
+  findPhoto_->setVisible(!containers::isNoneRow(rt().vars().array("BM"), 1));
   shownRow_ = 0;
   if (keep > 0) selectQuietly(keep <= rows ? keep : 1);
 }
@@ -394,12 +399,15 @@ void GA628S01::onRowSelected(int row) {
     selectQuietly(property("lastBMX").toInt());
     return;
   }
+  dropPendingPhoto();
+  clearPhoto_->hide();
   const runtime::Array& bm = rt().vars().array("BM");
   if (row < 1 || row > bm.rows()) return;
   shownRow_ = row;
   if (containers::isNoneRow(bm, row)) return showHistory(true);
   xbase::WorkArea& pots = rt().data().area("pots");
   pots.go(static_cast<uint32_t>(bm.at(row, 2).asInt()));
+  showPhoto();
   showHistory(false);
   setProperty("lastBMX", row);
 }
