@@ -198,8 +198,10 @@ void GA628S01::buildControls() {
     if (quietSelection_ || !current.isValid()) return;
     guarded([&] { onRowSelected(current.row() + 1); });
   });
+  // A click whose press was refused (the unsaved-photo question) is not taken again.
   connect(bmList_, &QListView::clicked, this, [this](const QModelIndex& index) {
-    if (index.row() + 1 != shownRow_) guarded([&] { onRowSelected(index.row() + 1); });
+    if (index.row() + 1 != shownRow_ && index == bmList_->currentIndex())
+      guarded([&] { onRowSelected(index.row() + 1); });
   });
   connect(typeList_, &QComboBox::activated, this, [this](int index) {
     guarded([&] {

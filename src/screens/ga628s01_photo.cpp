@@ -164,6 +164,7 @@ QString GA628S01::startFolder() {
     const platform::LinuxPath mapped = platform::toLinux(platform::driveMapOf(v), start);
     folder = mapped.ok() ? QString::fromStdString(mapped.path) : QString();
   }
+  if (!folder.isEmpty()) folder = QDir::cleanPath(folder);
   if (!QFileInfo(folder).isDir()) {
     // The trap warns "Most recently used photos folder not found" for this call code.
     gaprocs::folderMissing(rt(), "ALLOWGOBACK", [&] {

@@ -12,9 +12,11 @@ FittedPicture decodeFitted(const QString& file, QSize box) {
   if (info.size() == 0) return {{}, "empty file"};
   if (info.size() > kMaxPictureBytes) return {{}, "file too large"};
   QImageReader reader(file);
+  // The size comes from the header, before anything is decoded.
   const QSize full = reader.size();
+  if (full.isValid() && static_cast<qint64>(full.width()) * full.height() > kMaxPicturePixels)
+    return {{}, "picture too large"};
   if (!reader.canRead() || !full.isValid() || full.isEmpty()) return {{}, "not a picture"};
-  if (static_cast<qint64>(full.width()) * full.height() > kMaxPicturePixels) return {{}, "picture too large"};
   QSize target = full;
   if (box.isValid() && !box.isEmpty() && (full.width() > box.width() || full.height() > box.height()))
     target = full.scaled(box, Qt::KeepAspectRatio);
