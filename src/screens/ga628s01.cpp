@@ -152,14 +152,14 @@ void GA628S01::buildControls() {
   QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   bmList_->setFont(mono);
   bmList_->setMinimumSize(QFontMetrics(mono).horizontalAdvance(QString(128, 'M')), 360);
-  lists->addWidget(bmList_, 1, 0);
+  lists->addWidget(bmList_, 1, 0, 2, 1);   // beside the history and the photo panel under it
   auto* hstLabel = label(this, "lblHSTx", "Container History");
   lists->addWidget(hstLabel, 0, 1);
   hstModel_ = new PickListModel(this);
   hstList_ = pickListView(this, "HSTx", hstModel_, hstLabel);   // a click in it does nothing
   hstList_->setMinimumWidth(hstList_->fontMetrics().horizontalAdvance(QString(60, '-')) + 40);
   lists->addWidget(hstList_, 1, 1);
-  lists->addLayout(buildPhotoPanel(), 1, 2);
+  lists->addLayout(buildPhotoPanel(), 2, 1);
   lists->setColumnStretch(0, 3);
   lists->setColumnStretch(1, 1);
   lists->setRowStretch(1, 1);

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -71,6 +72,8 @@ void GA628S04::init() {
   path_ = path_.trimmed();
   pathText_->setText(path_);
   fit();
+  // Maximised; the whole available screen also where no window manager maximises it.
+  if (const QScreen* shown = screen()) setGeometry(shown->availableGeometry());
   setWindowState(windowState() | Qt::WindowMaximized);
   frameEndInit();
 }

@@ -17,9 +17,7 @@ FittedPicture decodeFitted(const QString& file, QSize box) {
   if (full.isValid() && static_cast<qint64>(full.width()) * full.height() > kMaxPicturePixels)
     return {{}, "picture too large"};
   if (!reader.canRead() || !full.isValid() || full.isEmpty()) return {{}, "not a picture"};
-  QSize target = full;
-  if (box.isValid() && !box.isEmpty() && (full.width() > box.width() || full.height() > box.height()))
-    target = full.scaled(box, Qt::KeepAspectRatio);
+  const QSize target = box.isValid() && !box.isEmpty() ? full.scaled(box, Qt::KeepAspectRatio) : full;
   reader.setScaledSize(target.expandedTo(QSize(1, 1)));
   const QImage image = reader.read();
   if (image.isNull()) return {{}, "damaged picture"};

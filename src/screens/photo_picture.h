@@ -24,8 +24,8 @@ struct FittedPicture {
 inline constexpr qint64 kMaxPictureBytes = 512LL * 1024 * 1024;
 inline constexpr qint64 kMaxPicturePixels = 400LL * 1000 * 1000;
 
-// Decodes `file` scaled to fit within `box`, keeping its proportions (never
-// enlarged beyond the picture's own size).
+// Decodes `file` scaled to fit `box`, keeping its proportions; an empty box
+// gives the picture at its own size.
 FittedPicture decodeFitted(const QString& file, QSize box);
 
 // The last `capacity` pictures decoded, by file (with its size and time of
