@@ -244,6 +244,20 @@ TEST_F(PhotoPanel, ANewFolderIsRecordedOnlyWhenThePhotoIsSaved) {
   EXPECT_EQ(dialogs->pictureTypes(), (QStringList{"jpg", "jpeg", "gif", "bmp", "png"}));
 }
 
+TEST_F(PhotoPanel, FindAPhotoIsOfferedOnlyWhileTheListHoldsContainers) {
+  f.addType(2, "Trough");
+  browser = f.open();
+  EXPECT_FALSE(visible("GetNewPhoto"));   // no containers: the list shows "None"
+  browser->close();
+  f.addPot({.potcd = 1, .potTypeNo = 1, .potde = "First"});
+  browser = f.open();
+  EXPECT_TRUE(visible("GetNewPhoto"));
+  testsupport::choose(*browser, "pottypesx", 2);   // Trough: no container of that type
+  EXPECT_FALSE(visible("GetNewPhoto"));
+  testsupport::choose(*browser, "pottypesx", 1);
+  EXPECT_TRUE(visible("GetNewPhoto"));
+}
+
 TEST_F(PhotoPanel, ClearAsksAndKeepsTheFileAndTheFolder) {
   writePicture(pics + "/ROSE.JPG");
   addFolder(1, stored(pics));
