@@ -275,7 +275,10 @@ void fillSettingsTables(xbase::Session& s, const std::string& dir, const std::st
 
 }  // namespace
 
-void fillDemoTables(const std::string& dir, const std::vector<DemoPicture>& pictures) {
+void fillDemoTables(const std::string& dir, const std::vector<DemoPicture>& givenPictures,
+                    const platform::DriveMap& map) {
+  const std::optional<std::string> folderText = platform::toWindows(map, dir + "/photos", /*asFolder=*/true);
+  const std::vector<DemoPicture> pictures = folderText ? givenPictures : std::vector<DemoPicture>{};
   xbase::Session s;
   std::vector<Row> rows;
   auto put = [&](const char* table) {
@@ -313,7 +316,7 @@ void fillDemoTables(const std::string& dir, const std::vector<DemoPicture>& pict
   put("pots");
   // The folder of the demo pictures, ending in a separator as stored folders do.
   if (!pictures.empty()) {
-    rows = {{{"pathcd", 1}, {"picpath", dir + "/photos/"}, {"pathP", true}, {"pathD", false},
+    rows = {{{"pathcd", 1}, {"picpath", *folderText}, {"pathP", true}, {"pathD", false},
              {"mainpathP", true}, {"mainpathD", false}}};
     put("paths");
   }
@@ -373,11 +376,11 @@ void createEmptyDatabase(const std::string& dir) {
   fillSettingsTables(s, dir, "");
 }
 
-bool createDemoDatabase(const std::string& dir) {
+bool createDemoDatabase(const std::string& dir, const platform::DriveMap& map) {
   std::error_code ec;
   if (std::filesystem::exists(dir, ec)) return false;
   schema::createMissingTables(dir, schema::Folder::Database);
-  fillDemoTables(dir, writeDemoPictures(dir + "/photos"));
+  fillDemoTables(dir, writeDemoPictures(dir + "/photos"), map);
   return true;
 }
 

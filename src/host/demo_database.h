@@ -8,14 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/drive_map.h"
+
 #include "host/demo_photos.h"
 
 namespace host {
 
 // Creates the demo database in `dir` when `dir` does not exist. An existing
 // folder is never touched, whatever it holds. Returns true when it made one.
-// Engine errors pass through.
-bool createDemoDatabase(const std::string& dir);
+// Engine errors pass through. The photo folder is stored in the Windows shape
+// through `map`, as the program stores a folder the user picks.
+bool createDemoDatabase(const std::string& dir, const platform::DriveMap& map = platform::defaultDriveMap());
 
 // Creates every table of a database folder in `dir` (which may exist; no
 // table there is touched) with only the rows a database needs before any
@@ -24,7 +27,9 @@ void createEmptyDatabase(const std::string& dir);
 
 // Fills the empty tables of an existing database folder `dir` (all of them
 // present) with the demo rows; the containers named in `pictures` get their
-// picture, in the folder `dir`/photos (one `paths` record).
-void fillDemoTables(const std::string& dir, const std::vector<DemoPicture>& pictures = {});
+// picture, in the folder `dir`/photos (one `paths` record, its folder text
+// through `map`; no record when the map holds no drive for the folder).
+void fillDemoTables(const std::string& dir, const std::vector<DemoPicture>& pictures = {},
+                    const platform::DriveMap& map = platform::defaultDriveMap());
 
 }  // namespace host

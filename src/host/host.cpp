@@ -48,6 +48,7 @@ void declareHostVariables(runtime::Runtime& rt, const HostSettings& settings,
   for (int i = 0; i < 12; ++i) mths.at(i + 1) = Value(kMonths[i]);
   v.setArray("mths", std::move(mths));
   v.setArray("DRVS", runtime::Array(1, 4));
+  platform::storeDriveMap(v, settings.driveMap);
   v.declare("objThisform");
 }
 
@@ -74,7 +75,9 @@ std::optional<FirstStartResult> Host::prepare() {
     settings_.databaseFolder = *database;
     saveDatabaseFolder(settings_);
   }
-  result.demoDatabaseMade = createDemoDatabase(settings_.databaseFolder.toStdString());
+  for (const std::string& error : settings_.driveMapErrors)
+    qWarning("Settings [drives]: %s", error.c_str());
+  result.demoDatabaseMade = createDemoDatabase(settings_.databaseFolder.toStdString(), settings_.driveMap);
   std::string programs = folderText(QCoreApplication::applicationDirPath());
   declareHostVariables(rt_, settings_, programs);
   g6common::registerMainForm(rt_, window_.get(), window_.get());

@@ -3,6 +3,7 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
@@ -49,7 +50,68 @@ QVariant toIni(const Value& v) {
   }
 }
 
+// The drive map as first start writes it: every line a comment, so the map is
+// the default until the user writes lines of their own.
+const char* const kDrivesDefault =
+    "; The drive map: which Linux folder each drive letter or network root of the\n"
+    "; stored photo folders names, one line each. Without a line for C: it is /.\n"
+    "; C: = /\n"
+    "; D: = /media/ann/PHOTOS\n"
+    "; //nas/photos = /mnt/nas-photos\n";
+
+QString sectionHeader(const QString& name) { return "[" + name + "]"; }
+
+bool isSectionHeader(const QString& line) {
+  const QString t = line.trimmed();
+  return t.startsWith('[') && t.endsWith(']');
+}
+
+// Puts the section back as written after QSettings has rewritten the file
+// (QSettings would read its keys as groups and escape its backslashes).
+void putSection(const QString& iniFile, const QString& name, const QStringList& lines) {
+  QFile file(iniFile);
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return;
+  const QStringList all = QString::fromUtf8(file.readAll()).split('\n');
+  file.close();
+  QStringList out;
+  for (int i = 0; i < all.size(); ++i) {
+    if (all[i].trimmed().compare(sectionHeader(name), Qt::CaseInsensitive) == 0) {
+      while (i + 1 < all.size() && !isSectionHeader(all[i + 1])) ++i;
+      continue;
+    }
+    out << all[i];
+  }
+  while (!out.isEmpty() && out.last().trimmed().isEmpty()) out.removeLast();
+  out << "" << sectionHeader(name) << lines;
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate)) return;
+  file.write(out.join('\n').toUtf8());
+  if (!out.last().isEmpty()) file.write("\n");
+}
+
+QStringList rawSection(const QString& iniFile, const QString& name, bool* found) {
+  *found = false;
+  QFile file(iniFile);
+  QStringList lines;
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return lines;
+  const QStringList all = QString::fromUtf8(file.readAll()).split('\n');
+  for (int i = 0; i < all.size(); ++i) {
+    if (all[i].trimmed().compare(sectionHeader(name), Qt::CaseInsensitive) != 0) continue;
+    *found = true;
+    for (++i; i < all.size() && !isSectionHeader(all[i]); ++i) lines << all[i];
+    break;
+  }
+  while (!lines.isEmpty() && lines.last().trimmed().isEmpty()) lines.removeLast();
+  return lines;
+}
+
 }  // namespace
+
+std::vector<std::string> iniSectionLines(const QString& iniFile, const QString& name) {
+  bool found = false;
+  std::vector<std::string> out;
+  for (const QString& line : rawSection(iniFile, name, &found)) out.push_back(line.toStdString());
+  return out;
+}
 
 std::vector<HostVariable> defaultHostVariables() {
   return {
@@ -118,6 +180,9 @@ QString defaultDatabaseFolder() { return defaultHomeFolder() + "/database"; }
 
 HostSettings loadSettings(const QString& iniFile) {
   QDir().mkpath(QFileInfo(iniFile).absolutePath());
+  bool hasDrives = false;
+  QStringList drives = rawSection(iniFile, "drives", &hasDrives);
+  if (!hasDrives) drives = QString(kDrivesDefault).trimmed().split('\n');
   QSettings ini(iniFile, QSettings::IniFormat);
   HostSettings out;
   out.file = iniFile;
@@ -140,15 +205,26 @@ HostSettings loadSettings(const QString& iniFile) {
     }
     out.variables.push_back(std::move(var));
   }
+  ini.remove("drives");   // kept as written, not as QSettings reads it
   ini.sync();
+  putSection(iniFile, "drives", drives);
+  std::vector<std::string> lines;
+  for (const QString& line : drives) lines.push_back(line.toStdString());
+  out.driveMap = platform::parseDriveMap(lines, &out.driveMapErrors);
   return out;
 }
 
 void saveDatabaseFolder(const HostSettings& settings) {
   if (settings.file.isEmpty()) return;
-  QSettings ini(settings.file, QSettings::IniFormat);
-  ini.setValue("folders/database", settings.databaseFolder);
-  ini.sync();
+  bool hasDrives = false;
+  const QStringList drives = rawSection(settings.file, "drives", &hasDrives);
+  {
+    QSettings ini(settings.file, QSettings::IniFormat);
+    ini.setValue("folders/database", settings.databaseFolder);
+    ini.remove("drives");
+    ini.sync();
+  }
+  if (hasDrives) putSection(settings.file, "drives", drives);
 }
 
 QString programVersion() { return QStringLiteral(ZOPPAVARNO_VERSION); }

@@ -6,6 +6,9 @@
 // INI layout:
 //   [folders]  database=DIR  home=DIR       (defaults: <data location>/database, <data location>)
 //   [session]  datefmt=BRITISH  varnocode=I  puusercd=1  ...   (one key per host variable)
+//   [drives]   D: = /media/ann/PHOTOS   //nas/photos = /mnt/nas-photos   (the drive map,
+//              platform/drive_map.h; read line by line in the order written, kept
+//              as the user wrote it; written commented out on first start)
 #pragma once
 
 #include <QString>
@@ -15,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/drive_map.h"
 #include "xbase/value.h"
 
 namespace host {
@@ -38,8 +42,14 @@ struct HostSettings {
   QString databaseFolder;   // the garden database (fipath)
   QString homeFolder;       // the per-user home folder, made the current folder
   std::vector<HostVariable> variables;
+  platform::DriveMap driveMap = platform::defaultDriveMap();   // from [drives]
+  std::vector<std::string> driveMapErrors;   // the [drives] lines that could not be read
   QString file;             // the settings file these came from (empty: none)
 };
+
+// The lines of the section `[name]` of an INI file as written (without the
+// header); empty when the file or the section is missing.
+std::vector<std::string> iniSectionLines(const QString& iniFile, const QString& name);
 
 // The settings file: <AppConfigLocation>/zoppavarno.ini.
 QString defaultSettingsFile();

@@ -1,6 +1,6 @@
 // Dialogs beyond the standard message boxes, behind one service so tests can
-// answer them: a question with buttons of its own words, and the standard
-// folder dialog. Texts and folders are QStrings: they carry file-system paths,
+// answer them: a question with buttons of its own words, the standard
+// folder dialog and the picture-file open dialog. Texts and folders are QStrings: they carry file-system paths,
 // which may hold characters outside the tables' code page.
 #pragma once
 
@@ -29,6 +29,11 @@ class DialogService {
   // The standard folder dialog, starting in `startFolder`; the folder chosen,
   // nullopt when cancelled.
   virtual std::optional<QString> chooseFolder(const QString& title, const QString& startFolder) = 0;
+  // The picture-file open dialog, starting in `startFolder`, offering the file
+  // types `types` (extensions without the dot, "jpg"); the name box is
+  // captioned "File name" and the button "Select". The file chosen, nullopt
+  // when cancelled.
+  virtual std::optional<QString> openPicture(const QString& startFolder, const QStringList& types) = 0;
 };
 
 // The Qt dialogs: a QMessageBox with the request's buttons, QFileDialog for folders.
@@ -36,6 +41,7 @@ class QtDialogService : public DialogService {
  public:
   int choose(const ChoiceRequest& request) override;
   std::optional<QString> chooseFolder(const QString& title, const QString& startFolder) override;
+  std::optional<QString> openPicture(const QString& startFolder, const QStringList& types) override;
 };
 
 }  // namespace runtime

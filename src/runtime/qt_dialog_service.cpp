@@ -33,4 +33,20 @@ std::optional<QString> QtDialogService::chooseFolder(const QString& title, const
   return chosen;
 }
 
+
+std::optional<QString> QtDialogService::openPicture(const QString& startFolder, const QStringList& types) {
+  QFileDialog dialog(nullptr, "Select a Picture", startFolder);
+  dialog.setObjectName("pictureDialog");
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  // Picture files written on Windows often have upper-case extensions.
+  QStringList patterns;
+  for (const QString& type : types) patterns << "*." + type.toLower() << "*." + type.toUpper();
+  dialog.setNameFilter("Pictures (" + patterns.join(' ') + ")");
+  dialog.setLabelText(QFileDialog::FileName, "File name");
+  dialog.setLabelText(QFileDialog::Accept, "Select");
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().first();
+}
+
 }  // namespace runtime

@@ -1,5 +1,6 @@
 // The dialog service for tests: answers each question and folder dialog from
 // a script, in order, and records what was asked.
+// Picture-file dialogs are answered the same way (answerPicture).
 //
 //   auto dialogs = std::make_unique<ScriptedDialogs>(reportToGtest);
 //   dialogs->answerChoice("is missing", "Choose another folder…").answerFolder("/tmp/garden");
@@ -7,7 +8,8 @@
 //
 // A question takes the next step of the script when that step is a choice whose
 // text is part of the question's text and whose button is among its buttons; a
-// folder dialog takes the next step when it is a folder answer. Anything else
+// folder dialog takes the next step when it is a folder answer, a picture
+// dialog when it is a picture answer. Anything else
 // is unexpected: it is reported through the failure callback and answered 0
 // (no button) or cancelled.
 #pragma once
@@ -30,18 +32,24 @@ class ScriptedDialogs : public DialogService {
   ScriptedDialogs& answerChoice(QString textContains, QString button);
   // The next folder dialog answers `folder` (nullopt: the user cancels).
   ScriptedDialogs& answerFolder(std::optional<QString> folder);
+  // The next picture-file dialog answers `file` (nullopt: the user cancels).
+  ScriptedDialogs& answerPicture(std::optional<QString> file);
 
   int choose(const ChoiceRequest& request) override;
   std::optional<QString> chooseFolder(const QString& title, const QString& startFolder) override;
+  std::optional<QString> openPicture(const QString& startFolder, const QStringList& types) override;
 
   const std::vector<ChoiceRequest>& choices() const { return choices_; }     // questions asked
   const std::vector<QString>& folderStarts() const { return folderStarts_; }  // start folders shown
+  const std::vector<QString>& pictureStarts() const { return pictureStarts_; }  // picture dialogs' start folders
+  const QStringList& pictureTypes() const { return pictureTypes_; }  // the types the last picture dialog offered
   // Reports every step not taken as a failure; true when none was left.
   bool verifyDone();
 
  private:
+  enum class Kind { Choice, Folder, Picture };
   struct Step {
-    bool isChoice;
+    Kind kind;
     QString textContains;
     QString button;
     std::optional<QString> folder;
@@ -53,6 +61,8 @@ class ScriptedDialogs : public DialogService {
   size_t next_ = 0;
   std::vector<ChoiceRequest> choices_;
   std::vector<QString> folderStarts_;
+  std::vector<QString> pictureStarts_;
+  QStringList pictureTypes_;
 };
 
 }  // namespace runtime

@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "containers/output28.h"
+#include "g6common/drives.h"
 #include "ga004p01/pubvars.h"
 #include "g6common/formreg.h"
 #include "gaprocs/versions.h"
@@ -151,13 +152,14 @@ void GA628S01::buildControls() {
   QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   bmList_->setFont(mono);
   bmList_->setMinimumSize(QFontMetrics(mono).horizontalAdvance(QString(128, 'M')), 360);
-  lists->addWidget(bmList_, 1, 0);
+  lists->addWidget(bmList_, 1, 0, 2, 1);   // beside the history and the photo panel under it
   auto* hstLabel = label(this, "lblHSTx", "Container History");
   lists->addWidget(hstLabel, 0, 1);
   hstModel_ = new PickListModel(this);
   hstList_ = pickListView(this, "HSTx", hstModel_, hstLabel);   // a click in it does nothing
   hstList_->setMinimumWidth(hstList_->fontMetrics().horizontalAdvance(QString(60, '-')) + 40);
   lists->addWidget(hstList_, 1, 1);
+  lists->addLayout(buildPhotoPanel(), 2, 1);
   lists->setColumnStretch(0, 3);
   lists->setColumnStretch(1, 1);
   lists->setRowStretch(1, 1);
@@ -196,8 +198,10 @@ void GA628S01::buildControls() {
     if (quietSelection_ || !current.isValid()) return;
     guarded([&] { onRowSelected(current.row() + 1); });
   });
+  // A click whose press was refused (the unsaved-photo question) is not taken again.
   connect(bmList_, &QListView::clicked, this, [this](const QModelIndex& index) {
-    if (index.row() + 1 != shownRow_) guarded([&] { onRowSelected(index.row() + 1); });
+    if (index.row() + 1 != shownRow_ && index == bmList_->currentIndex())
+      guarded([&] { onRowSelected(index.row() + 1); });
   });
   connect(typeList_, &QComboBox::activated, this, [this](int index) {
     guarded([&] {
@@ -299,6 +303,8 @@ void GA628S01::init() {
   showRow(1);
   // The database level: 3 when specdata has the HYBRIDSP field, else 2.
   v.set("dbversion", xbase::Value(r.data().area("specdata").hasField("HYBRIDSP") ? 3 : 2));
+  // The drive table, once a run.
+  g6common::fillDRVS(r);
   // The frame's end of Init.
   setProperty("ProgVersion", QString::number(kPversion));
   frameEndInit();
@@ -369,6 +375,7 @@ void GA628S01::fillBm() {
   bmModel_->setList(nullptr);
   rt().vars().setArray("BM", std::move(bm));
   bmModel_->setList(&rt().vars().array("BM"));
+  findPhoto_->setVisible(!containers::isNoneRow(rt().vars().array("BM"), 1));
   shownRow_ = 0;
   if (keep > 0) selectQuietly(keep <= rows ? keep : 1);
 }
@@ -394,12 +401,15 @@ void GA628S01::onRowSelected(int row) {
     selectQuietly(property("lastBMX").toInt());
     return;
   }
+  dropPendingPhoto();
+  clearPhoto_->hide();
   const runtime::Array& bm = rt().vars().array("BM");
   if (row < 1 || row > bm.rows()) return;
   shownRow_ = row;
   if (containers::isNoneRow(bm, row)) return showHistory(true);
   xbase::WorkArea& pots = rt().data().area("pots");
   pots.go(static_cast<uint32_t>(bm.at(row, 2).asInt()));
+  showPhoto();
   showHistory(false);
   setProperty("lastBMX", row);
 }

@@ -9,20 +9,26 @@
 // (material filter), OG1 with Option1 "Type x Alpha" and Option2
 // "Alpha xType", PrevPot "<", NextPot ">", ADDnew "ADD a new Container",
 // cmdEDIT and cmdEdit2 "Edit", PrintList "Print", cmdClose "Close",
-// cmdEditType and cmdAddType (type picture buttons), HSTx (history panel).
-// The screen has no photo panel ("1. Find a Photo", "2. Save", "Clear", the
-// picture that opens the photo viewer GA628S04) and no "Tutorial" button: the
-// program has neither the photo viewer nor the tutorial.
+// cmdEditType and cmdAddType (type picture buttons), HSTx (history panel),
+// the photo panel (ga628s01_photo.cpp): Image1 (a click opens the photo
+// viewer GA628S04), picname, GetNewPhoto "1. Find a Photo", cmdSAVEpic
+// "2. Save", cmdCLEARpic "Clear". The screen has no "Tutorial" button: the
+// program has no tutorial.
 // Form properties: lastBMX, pathrecno, ProgVersion, and those of the frame.
 #pragma once
 
+#include <optional>
+
 #include "containers/pick_lists.h"
 #include "runtime/variables.h"
+#include "screens/photo_picture.h"
 #include "screens/pick_list_model.h"
 #include "screens/screen_frame.h"
 
 class QButtonGroup;
 class QComboBox;
+class QLabel;
+class QLineEdit;
 class QListView;
 class QPushButton;
 class QRadioButton;
@@ -84,10 +90,19 @@ class GA628S01 : public ScreenFrame {
   void onAddType();
   void afterTypeEditor();           // close on getoutprog/goscreen1, else rebuild the type list
 
-  // Stand-ins for the photo panel the screen does not have: no unsaved photo
-  // to ask about, no picture shown.
-  bool photoGuardAllows() { return true; }   // the unsaved-photo question
-  std::string shownPicture() const { return {}; }   // the picture the photo panel shows
+  // The photo panel (ga628s01_photo.cpp).
+  QLayout* buildPhotoPanel();
+  void showPhoto();                 // the photo of the container `pots` stands on
+  void onFindPhoto();               // "1. Find a Photo"
+  void onSavePhoto();               // "2. Save"
+  void onClearPhoto();              // "Clear"
+  void onPhotoClicked();            // opens the photo viewer GA628S04
+  bool photoGuardAllows();          // the unsaved-photo question; drops the pending photo on Yes
+  void dropPendingPhoto();
+  std::string shownPicture() const; // the picture file shown (code page), empty when none
+  // Shows `file` fitted in Image1; false (and the reason in picname) when it is no picture.
+  bool showPicture(const QString& file, const QString& name);
+  QString startFolder();            // where the picture dialog opens
 
   runtime::Array potTypes_;
   runtime::Array mats_;
@@ -107,6 +122,22 @@ class GA628S01 : public ScreenFrame {
   QComboBox* typeList_ = nullptr;
   QComboBox* matList_ = nullptr;
   QButtonGroup* order_ = nullptr;
+
+  // The photo panel's controls, the picture shown and the pending photo (picked, not saved).
+  struct PendingPhoto {
+    int pathcd = 0;
+    std::string folderText;   // the folder in the stored (Windows) shape, ending in a backslash
+    std::string fileName;     // without folder and extension
+    std::string fileType;     // the extension without the dot
+  };
+  QLabel* image_ = nullptr;
+  QLineEdit* picname_ = nullptr;
+  QPushButton* findPhoto_ = nullptr;
+  QPushButton* savePhoto_ = nullptr;
+  QPushButton* clearPhoto_ = nullptr;
+  QString shownFile_;               // the Linux file Image1 shows; empty when none
+  std::optional<PendingPhoto> pending_;
+  PictureCache pictures_;
 };
 
 }  // namespace screens

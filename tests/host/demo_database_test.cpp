@@ -11,6 +11,7 @@
 #include "ga004p01/pubvars.h"
 #include "gaprocs/versions.h"
 #include "host/demo_database.h"
+#include "platform/drive_map.h"
 #include "schema/tables.h"
 #include "support/core/temp_dir.h"
 #include "support/qt/qt_helpers.h"
@@ -210,8 +211,11 @@ TEST_F(DemoDatabase, EveryPhotoReferenceNamesAFileThatExists) {
     auto trim = [](std::string s) { return s.erase(s.find_last_not_of(' ') + 1); };
     std::string name = trim(pots.getString("picfname"));
     for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    const std::string file = trim(paths.getString("picpath")) + name + "." + trim(pots.getString("picftype"));
-    EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file;
+    // The folder is stored in the Windows shape, found through the drive map.
+    const std::string stored = trim(paths.getString("picpath")) + name + "." + trim(pots.getString("picftype"));
+    const platform::LinuxPath file = platform::toLinux(platform::defaultDriveMap(), stored);
+    ASSERT_TRUE(file.ok()) << stored << ": " << file.reason;
+    EXPECT_TRUE(std::filesystem::is_regular_file(file.path)) << file.path;
   }
   EXPECT_GT(photos, 3);
 }

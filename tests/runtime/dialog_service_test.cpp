@@ -1,9 +1,12 @@
 // The Qt dialog service: a question answers the number of the button clicked
 // (closing it, the last button's), and the folder dialog answers the folder chosen
-// (nothing when cancelled). Driven as a user would, through the shown dialogs.
+// (nothing when cancelled), and the picture dialog starts in its folder,
+// offers the picture types in either letter case and answers the file chosen.
+// Driven as a user would, through the shown dialogs.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -51,6 +54,31 @@ TEST(QtDialogService, TheFolderDialogAnswersTheFolderOrNothing) {
   EXPECT_EQ(dialogs.chooseFolder("Choose", QString::fromStdString(dir.path())), QString::fromStdString(dir.path()));
   testsupport::whenNextModal([](QWidget& w) { qobject_cast<QDialog*>(&w)->reject(); });
   EXPECT_EQ(dialogs.chooseFolder("Choose", QString::fromStdString(dir.path())), std::nullopt);
+}
+
+TEST(QtDialogService, ThePictureDialogOffersPicturesAndAnswersTheFileOrNothing) {
+  testsupport::TempDir dir;
+  const QString folder = QString::fromStdString(dir.path());
+  QFile(folder + "/ROSE.JPG").open(QIODevice::WriteOnly);
+  runtime::QtDialogService dialogs;
+  QString filter, start, nameLabel, button;
+  testsupport::whenNextModal([&](QWidget& w) {
+    auto* d = qobject_cast<QFileDialog*>(&w);
+    ASSERT_NE(d, nullptr);
+    filter = d->nameFilters().join(';');
+    start = d->directory().absolutePath();
+    nameLabel = d->labelText(QFileDialog::FileName);
+    button = d->labelText(QFileDialog::Accept);
+    d->selectFile("ROSE.JPG");
+    static_cast<QDialog*>(d)->accept();
+  });
+  EXPECT_EQ(dialogs.openPicture(folder, {"jpg", "png"}), folder + "/ROSE.JPG");
+  EXPECT_EQ(filter, "Pictures (*.jpg *.JPG *.png *.PNG)");
+  EXPECT_EQ(start, folder);
+  EXPECT_EQ(nameLabel, "File name");
+  EXPECT_EQ(button, "Select");
+  testsupport::whenNextModal([](QWidget& w) { qobject_cast<QDialog*>(&w)->reject(); });
+  EXPECT_EQ(dialogs.openPicture(folder, {"jpg"}), std::nullopt);
 }
 
 }  // namespace
