@@ -1,5 +1,6 @@
 // zoppavarno: the host program. Reads the settings, prepares the session and
-// runs the containers program GA628; ends when its browser closes.
+// runs the containers program GA628; when its browser closes the menu window
+// stays, and the program ends when the menu window is closed or EXIT chosen.
 //
 //   zoppavarno [--db DIR] [--home DIR] [--settings FILE] [--help] [--version]
 //
@@ -76,7 +77,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   host::addSuitePrograms(rt.programs());
-  QObject::connect(&h, &host::Host::finished, &app, &QApplication::quit, Qt::QueuedConnection);
   if (!h.run("GA628")) return 1;
   return app.exec();
 }

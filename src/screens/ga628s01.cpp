@@ -21,6 +21,7 @@
 #include "containers/output28.h"
 #include "ga004p01/pubvars.h"
 #include "g6common/formreg.h"
+#include "gaprocs/errtraps.h"
 #include "gaprocs/versions.h"
 #include "reports/ga628r01.h"
 #include "runtime/error_traps.h"
@@ -261,7 +262,8 @@ void GA628S01::load() {
   v.set("supplierCD", xbase::Value(0));
   v.set("progname", xbase::Value("GA628"));
   v.set("lastpath", xbase::Value(""));
-  // The program installs no error trap of its own: the run-time's trap hears of errors.
+  // The general error trap, before the first table is opened.
+  gaprocs::installErrtrapa(r);
   // The tables and the program's session variables.
   const std::string fipath = v.str("fipath");
   auto open = [&](const std::string& dir, const char* table) {

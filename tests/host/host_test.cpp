@@ -1,14 +1,19 @@
 // The host: preparing the session (current folder, host variables, the main
-// form in the register) and running a program until its last screen closes.
+// form in the register), the menu window with its menu bar, running a program
+// and coming back to the menu window, and the ways out of the session.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSignalSpy>
 #include <QWidget>
 #include <filesystem>
 
 #include "g6common/formreg.h"
+#include "gaprocs/shutdown.h"
+#include "runtime/session_end.h"
 #include "host/host.h"
 #include "runtime/program_registry.h"
 #include "schema/tables.h"
@@ -79,33 +84,102 @@ TEST_F(HostTest, TheMainFormIsMainfrm4ForTheTqIssue) {
   EXPECT_EQ(g6common::formName(rt.rt(), 1), "MAINFRM4");
 }
 
-TEST_F(HostTest, TheHostEndsWhenTheProgramsLastScreenCloses) {
+// A stand-in program whose one screen is a plain window named GA628S01.
+struct StandInProgram {
+  std::unique_ptr<QWidget> browser;
+  int runs = 0;
+  void add(runtime::ProgramRegistry& programs) {
+    programs.add("GA628", [this](runtime::Runtime&) {
+      ++runs;
+      browser = std::make_unique<QWidget>();
+      browser->setObjectName("GA628S01");
+      browser->show();
+    });
+  }
+};
+
+// The menu item of a pad's list whose text is `text`.
+QAction* menuItem(host::Host& h, const QString& pad, const QString& text) {
+  for (QAction* padAction : h.window().menuBar()->actions())
+    if (padAction->text() == pad && padAction->menu())
+      for (QAction* item : padAction->menu()->actions())
+        if (item->text() == text) return item;
+  return nullptr;
+}
+
+TEST_F(HostTest, ControlReturnsToTheMenuWindowWhoseMenuRunsTheProgramAgain) {
   host::Host h(rt.rt(), settings);
   h.prepare();
-  std::unique_ptr<QWidget> browser, notice;
-  rt->programs().add("GA628", [&](runtime::Runtime&) {
-    browser = std::make_unique<QWidget>();
-    browser->setObjectName("GA628S01");
-    browser->show();
-  });
+  StandInProgram program;
+  program.add(rt->programs());
   QSignalSpy finished(&h, &host::Host::finished);
   ASSERT_TRUE(h.run("GA628"));
   EXPECT_TRUE(h.programScreensOpen());
-  notice = std::make_unique<QWidget>();  // another window still up: the host goes on
+  auto notice = std::make_unique<QWidget>();  // another window still up: the program has not finished
   notice->show();
-  browser->close();
+  program.browser->close();
   settle();
   EXPECT_EQ(finished.count(), 0);
   notice->close();
   settle();
   EXPECT_EQ(finished.count(), 1);
+  EXPECT_TRUE(h.window().isVisible());
+  EXPECT_FALSE(rt->sessionEnd().ended());
+  // The menu runs the program again, and again control comes back.
+  QAction* pots = menuItem(h, "&Programs", "&Pots - GA628");
+  ASSERT_NE(pots, nullptr);
+  pots->trigger();
+  EXPECT_EQ(program.runs, 2);
+  ASSERT_TRUE(program.browser && program.browser->isVisible());
+  EXPECT_EQ(g6common::formCount(rt.rt()), 1);   // launching leaves the host's row only
+  program.browser->close();
+  settle();
+  EXPECT_EQ(finished.count(), 2);
+  EXPECT_FALSE(rt->sessionEnd().ended());
 }
 
-TEST_F(HostTest, AProgramThatCannotRunEndsTheHostAtOnce) {
+TEST_F(HostTest, ExitEndsTheSessionWithoutTheShutdownHandler) {
   host::Host h(rt.rt(), settings);
   h.prepare();
-  rt.messages().expect({"Program GA628 not found", "Warning", runtime::MsgAnswer::Ok});
+  QAction* exit = menuItem(h, "&Programs", "E&xit");
+  ASSERT_NE(exit, nullptr);
+  exit->trigger();
+  EXPECT_TRUE(rt->sessionEnd().ended());
+  EXPECT_EQ(rt->sessionEnd().status(), 0);
+  EXPECT_FALSE(rt->sessionEnd().hasShutdownHandler());
+  EXPECT_FALSE(gaprocs::savedMenuSize(rt.rt()));   // MYshutdown did not run
+}
+
+TEST_F(HostTest, ClosingTheMenuWindowRunsMyshutdownAndTheNextStartTakesItsSize) {
+  {
+    host::Host h(rt.rt(), settings);
+    h.prepare();
+    rt->vars().set("pucanusefiles", Value(true));
+    h.window().resize(640, 420);
+    h.window().close();
+    EXPECT_TRUE(rt->sessionEnd().ended());
+    EXPECT_EQ(rt->sessionEnd().status(), 0);
+    const std::optional<gaprocs::FormPlace> saved = gaprocs::savedMenuSize(rt.rt());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->width, 640);
+    EXPECT_EQ(saved->height, 420);
+  }
+  TestRuntime next;
+  host::Host h(next.rt(), settings);
+  h.prepare();
+  EXPECT_EQ(h.window().size(), QSize(640, 420));
+  EXPECT_EQ(h.window().windowTitle(), "Zoppa Varno");
+}
+
+TEST_F(HostTest, AnUnregisteredProgramIsReportedAndTheHostStaysAsItWas) {
+  host::Host h(rt.rt(), settings);
+  h.prepare();
+  rt.messages().expect({"Program GA628.exe not found", "Warning", runtime::MsgAnswer::Ok});
   EXPECT_FALSE(h.run("GA628"));
+  EXPECT_TRUE(rt.messages().verifyDone());
+  EXPECT_TRUE(h.window().isVisible());
+  EXPECT_EQ(g6common::formCount(rt.rt()), 1);
+  EXPECT_FALSE(rt->sessionEnd().ended());
   rt->programs().add("GA628", [](runtime::Runtime&) {});  // shows nothing
   EXPECT_FALSE(h.run("GA628"));
 }
@@ -128,8 +202,8 @@ TEST_F(HostTest, TheMainFormsShortcutMenuAnswersThroughTheSession) {
 namespace {
 
 // The whole start: first start on empty folders, the containers program's
-// browser on the demo database, and the end of the host when it closes.
-TEST_F(HostTest, RunsTheContainersBrowserOnTheDemoDatabaseAndEndsWithIt) {
+// browser on the demo database, and the menu window again when it closes.
+TEST_F(HostTest, RunsTheContainersBrowserOnTheDemoDatabaseAndComesBackToTheMenu) {
   host::Host h(rt.rt(), settings);
   h.prepare();
   host::addSuitePrograms(rt->programs());
@@ -144,6 +218,7 @@ TEST_F(HostTest, RunsTheContainersBrowserOnTheDemoDatabaseAndEndsWithIt) {
   browser->close();
   settle();
   EXPECT_EQ(finished.count(), 1);
+  EXPECT_TRUE(h.window().isVisible());       // the menu window stays
   EXPECT_FALSE(rt->data().used("pots"));   // the program closed its tables
   EXPECT_TRUE(rt->vars().exists("fipath"));  // the host's variables stay
 }
