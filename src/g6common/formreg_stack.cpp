@@ -19,20 +19,33 @@ bool isMainFormName(const std::string& name) { return name == "MAINFORM" || name
 
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
-// The trace of one register operation: rows (name, logged, action) with one lap.
-void trace(runtime::Runtime& rt, const std::vector<std::pair<std::string, bool>>& rows, const char* action) {
-  if (!rt.vars().flag("putraceformlogs", false) || rows.empty()) return;
-  if (!rt.data().used("wfformlist")) schema::createTable(QDir::currentPath().toStdString(), "wfformlist");
-  gaprocs::TableUse wf(rt, "", "wfformlist");
-  double lap = 1;
-  if (wf->reccount() > 0) {
-    wf->goBottom();
-    lap = wf->getNumber("laps") + 1;
+// The trace of one register operation: its rows (name, logged, action) all
+// take one lap, the last record's plus 1 (1 for an empty table).
+class Trace {
+ public:
+  explicit Trace(runtime::Runtime& rt) : rt_(rt), on_(rt.vars().flag("putraceformlogs", false)) {}
+  void write(const std::vector<std::pair<std::string, bool>>& rows, const char* action) {
+    if (!on_ || rows.empty()) return;
+    const std::string dir = QDir::currentPath().toStdString();
+    if (!rt_.data().used("wfformlist")) schema::createTable(dir, "wfformlist");
+    gaprocs::TableUse wf(rt_, dir, "wfformlist");
+    if (lap_ == 0) {
+      lap_ = 1;
+      if (wf->reccount() > 0) {
+        wf->goBottom();
+        lap_ = wf->getNumber("laps") + 1;
+      }
+    }
+    for (const auto& [name, logged] : rows)
+      wf->append({{"formname", Value(name)}, {"logged", Value(logged)}, {"actionflag", Value(action)},
+                  {"laps", Value(lap_)}});
   }
-  for (const auto& [name, logged] : rows)
-    wf->append({{"formname", Value(name)}, {"logged", Value(logged)}, {"actionflag", Value(action)},
-                {"laps", Value(lap)}});
-}
+
+ private:
+  runtime::Runtime& rt_;
+  bool on_;
+  double lap_ = 0;
+};
 
 // The topmost window whose objectName is `name`.
 QWidget* screenNamed(const std::string& name) {
@@ -73,7 +86,7 @@ void addtoformlist(runtime::Runtime& rt, QObject* screen, const std::string& fnm
   grown.at(top, 3) = Value(fnm);
   rt.vars().setArray("pfrms", std::move(grown));
   if (screen) screen->setProperty("formlogged", true);
-  trace(rt, {{fnm, true}, {"", false}}, "Add");
+  Trace(rt).write({{fnm, true}, {"", false}}, "Add");
 }
 
 bool discardChanges(runtime::Runtime& rt) {
@@ -94,12 +107,13 @@ bool undoformlist(runtime::Runtime& rt, const std::string& fnm) {
     toClose.push_back(name);
     kept[r] = false;
   }
+  Trace trace(rt);
   std::vector<std::pair<std::string, bool>> released;
   for (const std::string& name : toClose) {
     if (QWidget* w = screenNamed(name)) w->close();
     released.push_back({name, false});
   }
-  trace(rt, released, "Rele");
+  trace.write(released, "Rele");
   std::vector<int> rows;
   for (int r = 1; r <= copy.rows() && kept[r]; ++r) rows.push_back(r);
   runtime::Array rebuilt(static_cast<int>(std::max<size_t>(rows.size(), 1)), 3);
@@ -111,7 +125,7 @@ bool undoformlist(runtime::Runtime& rt, const std::string& fnm) {
   for (int r = 1; r <= rebuilt.rows(); ++r) undone.push_back({rebuilt.at(r, 1).asString(), true});
   undone.push_back({"", false});
   rt.vars().setArray("pfrms", std::move(rebuilt));
-  trace(rt, undone, "Undo");
+  trace.write(undone, "Undo");
   return true;
 }
 
