@@ -91,7 +91,7 @@ std::optional<FirstStartResult> Host::prepare() {
   rt_.sessionEnd().setQuit([this](int status) {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w != window_.get() && w->isVisible()) w->close();
-    QCoreApplication::exit(status);
+    exit_(status);
   });
   rt_.sessionEnd().setShutdownHandler([this] { g6common::MYshutdown(rt_); });
   window_->setOnClose([this] { rt_.sessionEnd().userLeaves(); });

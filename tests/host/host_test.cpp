@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
@@ -16,6 +17,7 @@
 #include "runtime/session_end.h"
 #include "host/host.h"
 #include "runtime/program_registry.h"
+#include "runtime/screen_runner.h"
 #include "schema/tables.h"
 #include "support/core/db_builder.h"
 #include "support/core/temp_dir.h"
@@ -140,12 +142,13 @@ TEST_F(HostTest, ControlReturnsToTheMenuWindowWhoseMenuRunsTheProgramAgain) {
 
 TEST_F(HostTest, ExitEndsTheSessionWithoutTheShutdownHandler) {
   host::Host h(rt.rt(), settings);
+  int exitStatus = -1;
+  h.setApplicationExit([&](int status) { exitStatus = status; });
   h.prepare();
   QAction* exit = menuItem(h, "&Programs", "E&xit");
   ASSERT_NE(exit, nullptr);
   exit->trigger();
-  EXPECT_TRUE(rt->sessionEnd().ended());
-  EXPECT_EQ(rt->sessionEnd().status(), 0);
+  EXPECT_EQ(exitStatus, 0);
   EXPECT_FALSE(rt->sessionEnd().hasShutdownHandler());
   EXPECT_FALSE(gaprocs::savedMenuSize(rt.rt()));   // MYshutdown did not run
 }
@@ -153,12 +156,13 @@ TEST_F(HostTest, ExitEndsTheSessionWithoutTheShutdownHandler) {
 TEST_F(HostTest, ClosingTheMenuWindowRunsMyshutdownAndTheNextStartTakesItsSize) {
   {
     host::Host h(rt.rt(), settings);
+    int exitStatus = -1;
+    h.setApplicationExit([&](int status) { exitStatus = status; });
     h.prepare();
     rt->vars().set("pucanusefiles", Value(true));
     h.window().resize(640, 420);
     h.window().close();
-    EXPECT_TRUE(rt->sessionEnd().ended());
-    EXPECT_EQ(rt->sessionEnd().status(), 0);
+    EXPECT_EQ(exitStatus, 0);
     const std::optional<gaprocs::FormPlace> saved = gaprocs::savedMenuSize(rt.rt());
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->width, 640);
@@ -166,6 +170,7 @@ TEST_F(HostTest, ClosingTheMenuWindowRunsMyshutdownAndTheNextStartTakesItsSize) 
   }
   TestRuntime next;
   host::Host h(next.rt(), settings);
+  h.setApplicationExit([](int) { ADD_FAILURE() << "the session ended"; });
   h.prepare();
   EXPECT_EQ(h.window().size(), QSize(640, 420));
   EXPECT_EQ(h.window().windowTitle(), "Zoppa Varno");
@@ -226,6 +231,56 @@ TEST_F(HostTest, RunsTheContainersBrowserOnTheDemoDatabaseAndComesBackToTheMenu)
 }  // namespace
 
 namespace {
+
+// Damage inside a table met when the program starts: the host's fatal path
+// shows the shutdown screen until EXIT and ends the session with status 3,
+// with the error in the home folder's errfile.
+TEST_F(HostTest, ADamagedTableAtStartEndsThroughTheShutdownScreenWithStatus3) {
+  struct Case {
+    const char* what;
+    const char* removed;   // file of the demo database taken away
+    const char* copiedOver[2];   // or a file copied over another
+    int errnum;
+  };
+  const Case cases[] = {{"the memo file of pots missing", "pots.fpt", {nullptr, nullptr}, 41},
+                        {"a CDX that belongs to another table", nullptr, {"material.cdx", "pots.cdx"}, 114}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir folders;
+    settings.homeFolder = QString::fromStdString(folders.file("home"));
+    settings.databaseFolder = QString::fromStdString(folders.file("garden"));
+    TestRuntime session;
+    host::Host h(session.rt(), settings);
+    int exitStatus = -1;
+    h.setApplicationExit([&](int status) { exitStatus = status; });
+    h.prepare();
+    host::addSuitePrograms(session->programs());
+    const std::string garden = folders.file("garden") + "/";
+    if (c.removed) std::filesystem::remove(garden + c.removed);
+    else
+      std::filesystem::copy_file(garden + c.copiedOver[0], garden + c.copiedOver[1],
+                                 std::filesystem::copy_options::overwrite_existing);
+    session.messages().expect({"", std::string("Warning")});
+    bool exitShown = false;
+    session->screens().driveNext(
+        [&](QWidget& s) {
+          exitShown = true;
+          testsupport::child<QAbstractButton>(s, "cmdExit")->click();
+        },
+        "GA000S00");
+    EXPECT_FALSE(h.run("GA628"));
+    EXPECT_TRUE(exitShown);
+    EXPECT_TRUE(session->sessionEnd().ended());
+    EXPECT_EQ(exitStatus, runtime::kFatalExitStatus);
+    EXPECT_EQ(g6common::formCount(session.rt()), 1);
+    xbase::Session s;
+    xbase::WorkArea& log = s.use(schema::tablePath(folders.file("home"), "errfile"));
+    ASSERT_EQ(log.reccount(), 1u);
+    log.goTop();
+    EXPECT_EQ(log.get("errnum").asNumber(), c.errnum);
+    std::filesystem::current_path(saved);
+  }
+}
 
 TEST_F(HostTest, RelativeFoldersAreTakenFromTheStartingFolder) {
   testsupport::CurrentFolder start(dir.path());
