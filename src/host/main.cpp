@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "host/host.h"
+#include "runtime/session_end.h"
 #include "runtime/qt_message_service.h"
 #include "xbase/error.h"
 
@@ -77,6 +78,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   host::addSuitePrograms(rt.programs());
-  if (!h.run("GA628")) return 1;
+  // The menu window stays up even when the program could not start; an error
+  // that ended the session while the program started gives its status.
+  h.run("GA628");
+  if (rt.sessionEnd().ended()) return rt.sessionEnd().status();
   return app.exec();
 }
