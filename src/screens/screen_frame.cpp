@@ -2,15 +2,15 @@
 #include "screens/screen_frame.h"
 
 #include <QCoreApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QTextDocument>
-#include <QPixmap>
 
 #include "g6common/formposn.h"
 #include "g6common/formreg.h"
@@ -141,7 +141,8 @@ void ScreenFrame::focusBack() {
 void ScreenFrame::registerForm() { g6common::addtoformlist(rt_, this, formName_.toStdString()); }
 
 void ScreenFrame::cutRegisterBackToThis() {
-  // The "Discard changes?" box activates this form again when it closes.
+  // The "Discard changes?" box activates this form again when it closes: one
+  // cut at a time, for all forms.
   static bool cutting = false;
   if (cutting) return;
   cutting = true;
@@ -181,7 +182,8 @@ void ScreenFrame::frameDestroy() {
   destroyed_ = true;
   // A closed form's edits are gone with it: nothing to ask about on return.
   if (formLogged()) markChanged(false);
-  savePosition();
+  // Closing goes on whatever happens to the saved place (the trap hears of it).
+  rt_.traps().guard([&] { savePosition(); });
 }
 
 void ScreenFrame::markEditsPending() {

@@ -1,9 +1,10 @@
 // The database fixture the container and screen tests share: every table of
 // a database folder and of the per-computer folder made empty from the schema
-// in two private folders (the second made the current folder), a test run-time whose session is set as the host
-// and the browser's Load leave it (`fipath` naming the database folder,
-// DELETED on, British dates), the tables open under their own names on first
-// use, and helpers that add just the rows a test states.
+// in two private folders (the second made the current folder), a test
+// run-time whose session is set as the host and the browser's Load leave it
+// (`fipath` naming the database folder, DELETED on, British dates), the tables
+// open under their own names on first use, and helpers that add just the rows
+// a test states.
 //
 //   PotsFixture db;
 //   db.addType(1, "Basket");
