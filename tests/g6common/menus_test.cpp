@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <filesystem>
+#include <tuple>
 #include <QMenu>
 #include <QMenuBar>
 #include <QWidget>
@@ -135,6 +136,29 @@ TEST_F(Menus, ANodefileMadeHereHasNoMenuOrdersAndGivesNoMenuAndNoError) {
   for (const xbase::TagSpec& t : n.tags()) tags.push_back(t.name);
   EXPECT_EQ(tags, std::vector<std::string>{"KEY"});
   EXPECT_TRUE(rt.messages().shown().empty());
+}
+
+TEST_F(Menus, MkNodefileAddsATabNodeBeforeEachNewTabAndSkipsRowsWithoutOne) {
+  const std::tuple<const char*, const char*, int, const char*> programs[] = {
+      {"GA628", "Containers", 2, "Pots"}, {"GA100", "", 1, "No tab"},
+      {"GA151", "Help", 1, "Product Support"}, {"GA629", "Containers", 1, "Pot types"}};
+  for (const auto& [code, tab, seq, desc] : programs)
+    db.addIn(schema::Folder::Current, "proglog",
+             {{"progname", code}, {"menutab", tab}, {"tabseq", seq}, {"progdesc", desc}});
+  g6common::openNodefile(rt.rt());
+  const uint32_t before = rt->data().area("nodefile").reccount();
+  g6common::mkNodefile(rt.rt(), db.homeDir());
+  xbase::WorkArea& n = rt->data().area("nodefile");
+  n.setOrder("");
+  std::vector<std::string> rows;
+  for (n.go(before + 1); !n.eof(); n.skip())
+    rows.push_back(std::string(xbase::trimRight(n.getString("key"))) + " " +
+                   std::string(xbase::trimRight(n.getString("parent"))) + " " +
+                   std::string(xbase::trimRight(n.getString("text"))) + " " +
+                   std::string(xbase::trimRight(n.getString("progname"))));
+  EXPECT_EQ(rows, (std::vector<std::string>{"1_ 0_ Containers ", "2_ 1_ Pot types GA629", "3_ 1_ Pots GA628",
+                                            "4_ 0_ Help ", "5_ 4_ Product Support GA151"}));
+  EXPECT_FALSE(rt->data().used("proglog"));
 }
 
 TEST_F(Menus, LaunchingAsksAboutUnsavedChangesAndNoRunsNothing) {
