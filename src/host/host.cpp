@@ -62,6 +62,10 @@ Host::Host(runtime::Runtime& rt, HostSettings settings)
 
 Host::~Host() {
   if (qApp) qApp->removeEventFilter(this);
+  // The session's ways out named this host: with it gone they do nothing.
+  rt_.traps().setShutdown(nullptr);
+  rt_.sessionEnd().removeShutdownHandler();
+  rt_.sessionEnd().setQuit([](int) {});
   if (rt_.hostServices() == window_.get()) rt_.setHostServices(nullptr);
 }
 
