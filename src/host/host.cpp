@@ -10,6 +10,12 @@
 #include <QWidget>
 
 #include "g6common/formreg.h"
+#include "g6common/menus.h"
+#include "g6common/shutdown.h"
+#include "gaprocs/shutdown.h"
+#include "host/menu_nodefile.h"
+#include "runtime/session_end.h"
+#include "screens/ga000s00.h"
 #include "host/database_choice.h"
 #include "host/demo_database.h"
 #include "runtime/error_traps.h"
@@ -57,6 +63,10 @@ Host::Host(runtime::Runtime& rt, HostSettings settings)
 
 Host::~Host() {
   if (qApp) qApp->removeEventFilter(this);
+  // The session's ways out named this host: with it gone they do nothing.
+  rt_.traps().setShutdown(nullptr);
+  rt_.sessionEnd().removeShutdownHandler();
+  rt_.sessionEnd().setQuit([](int) {});
   if (rt_.hostServices() == window_.get()) rt_.setHostServices(nullptr);
 }
 
@@ -81,18 +91,34 @@ std::optional<FirstStartResult> Host::prepare() {
   std::string programs = folderText(QCoreApplication::applicationDirPath());
   declareHostVariables(rt_, settings_, programs);
   g6common::registerMainForm(rt_, window_.get(), window_.get());
-  rt_.traps().setShutdown([this] {
+  rt_.vars().set("pudoshutcode", Value(true));
+  const std::string edition = rt_.vars().str("varnocode", "I");
+  window_->setWindowTitle(edition == "B" ? "Tamrik Varno" : edition == "P" ? "Zoppa Varno Pro" : "Zoppa Varno");
+  rt_.traps().setShutdown([this] { screens::fatalShutdown(rt_); });
+  rt_.sessionEnd().setQuit([this](int status) {
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (w != window_.get()) w->close();
-    emit finished();
+      if (w != window_.get() && w->isVisible()) w->close();
+    exit_(status);
   });
+  rt_.sessionEnd().setShutdownHandler([this] { g6common::MYshutdown(rt_); });
+  window_->setOnClose([this] { rt_.sessionEnd().userLeaves(); });
+  // The menu window: as large as the user left it, else half the display.
+  if (const std::optional<gaprocs::FormPlace> size = gaprocs::savedMenuSize(rt_)) {
+    window_->move(size->left, size->top);
+    window_->resize(size->width, size->height);
+  } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    window_->resize(screen->availableSize() * 3 / 4);
+  }
+  if (makeMenuNodefile(home.toStdString())) result.homeTablesMade.push_back("nodefile");
+  g6common::DoOtherMenu(rt_);
+  window_->show();
   return result;
 }
 
 bool Host::run(const std::string& code) {
   qApp->installEventFilter(this);
   running_ = true;
-  if (!rt_.programs().launch(code) || !programScreensOpen()) {
+  if (!g6common::doProgramfromMenu(rt_, code + ".exe") || !programScreensOpen()) {
     running_ = false;
     return false;
   }
@@ -108,7 +134,7 @@ bool Host::programScreensOpen() const {
 }
 
 bool Host::eventFilter(QObject* watched, QEvent* event) {
-  if (running_ && (event->type() == QEvent::Hide || event->type() == QEvent::Close) &&
+  if (running_ && watched != window_.get() && (event->type() == QEvent::Hide || event->type() == QEvent::Close) &&
       watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow() && !checkQueued_) {
     checkQueued_ = true;
     QTimer::singleShot(0, this, &Host::checkFinished);
@@ -118,8 +144,11 @@ bool Host::eventFilter(QObject* watched, QEvent* event) {
 
 void Host::checkFinished() {
   checkQueued_ = false;
-  if (!running_ || programScreensOpen()) return;
-  running_ = false;
+  if (rt_.sessionEnd().ended() || programScreensOpen()) return;
+  // Control returns to the menu window, whose menu can run the next program.
+  window_->show();
+  window_->raise();
+  window_->activateWindow();
   emit finished();
 }
 

@@ -1,17 +1,23 @@
 // The host: the stand-in for the suite's menu program. It makes the home folder
 // the current folder, sets up the per-computer tables and (on first start) the
-// demo database, declares the host session variables, registers its main form
-// "MAINFORM" in the form register and runs a program through the program
-// registry. It ends when the program's last screen has closed.
+// demo database and the menu table, declares the host session variables,
+// registers its main form "MAINFORM" in the form register, shows it as the
+// menu window and runs a program through the program registry. When the
+// program's last screen has closed the menu window takes over again; the
+// session ends when the menu window is closed (MYshutdown), on EXIT, or
+// through the error trap's fatal path (exit status 3).
 //
 //   runtime::Runtime rt(std::make_unique<runtime::QtMessageService>());
 //   host::Host h(rt, settings);
 //   if (!h.prepare()) return 0;          // the user quit over the database folder
 //   addSuitePrograms(rt.programs());
-//   if (h.run("GA628")) app.exec();
+//   h.run("GA628");
+//   return app.exec();                  // the session's end status
 #pragma once
 
+#include <QCoreApplication>
 #include <QObject>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,8 +50,9 @@ class Host : public QObject {
   // settles the database folder (database_choice.h: a folder that cannot be
   // used is asked about, another folder chosen is saved in the settings file),
   // makes the demo database when the folder does not exist, declares the host
-  // variables, registers the main form and sets the error trap's shutdown (it
-  // closes every other window and emits finished()). nullopt when the user chose to quit.
+  // variables, registers the main form, sets the ways out of the session (the
+  // error trap's fatal path, MYshutdown on closing the menu window) and shows
+  // the menu window with its menu bar. nullopt when the user chose to quit.
   // Errors: xbase::Error from the engine (a folder that cannot be made is 202).
   std::optional<FirstStartResult> prepare();
 
@@ -54,12 +61,18 @@ class Host : public QObject {
   bool run(const std::string& code);
 
   HostWindow& window() { return *window_; }
+  // How the session's end leaves the application once the program's windows
+  // are closed: QCoreApplication::exit by default, which ends main's event
+  // loop with the status. Tests record the status instead (an exit with no
+  // loop running would make every later local event loop return at once).
+  void setApplicationExit(std::function<void(int status)> exit) { exit_ = std::move(exit); }
   const HostSettings& settings() const { return settings_; }
   // True while any window other than the host's own is shown.
   bool programScreensOpen() const;
 
  signals:
-  // The program's last screen has closed: the host ends.
+  // The program's last screen has closed and the menu window is up again
+  // (not after the session has ended).
   void finished();
 
  protected:
@@ -71,6 +84,7 @@ class Host : public QObject {
   runtime::Runtime& rt_;
   HostSettings settings_;
   std::unique_ptr<HostWindow> window_;
+  std::function<void(int)> exit_ = [](int status) { QCoreApplication::exit(status); };
   bool running_ = false;
   bool checkQueued_ = false;
 };

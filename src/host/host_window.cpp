@@ -1,6 +1,7 @@
 // The host's main form and its services.
 #include "host/host_window.h"
 
+#include <QCloseEvent>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QMenu>
@@ -13,6 +14,11 @@ namespace host {
 HostWindow::HostWindow(QWidget* parent) : QMainWindow(parent) {
   setObjectName("MAINFORM");
   setWindowTitle("Zoppa Varno");
+}
+
+void HostWindow::closeEvent(QCloseEvent* e) {
+  e->accept();
+  if (onClose_) onClose_();
 }
 
 int HostWindow::showShortMenu(const std::vector<std::string>& items) {

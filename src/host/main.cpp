@@ -1,5 +1,6 @@
 // zoppavarno: the host program. Reads the settings, prepares the session and
-// runs the containers program GA628; ends when its browser closes.
+// runs the containers program GA628; when its browser closes the menu window
+// stays, and the program ends when the menu window is closed or EXIT chosen.
 //
 //   zoppavarno [--db DIR] [--home DIR] [--settings FILE] [--help] [--version]
 //
@@ -12,6 +13,7 @@
 #include <cstdlib>
 
 #include "host/host.h"
+#include "runtime/session_end.h"
 #include "runtime/qt_message_service.h"
 #include "xbase/error.h"
 
@@ -76,7 +78,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   host::addSuitePrograms(rt.programs());
-  QObject::connect(&h, &host::Host::finished, &app, &QApplication::quit, Qt::QueuedConnection);
-  if (!h.run("GA628")) return 1;
+  // The menu window stays up even when the program could not start; an error
+  // that ended the session while the program started gives its status.
+  h.run("GA628");
+  if (rt.sessionEnd().ended()) return rt.sessionEnd().status();
   return app.exec();
 }

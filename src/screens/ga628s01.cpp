@@ -22,6 +22,7 @@
 #include "g6common/drives.h"
 #include "ga004p01/pubvars.h"
 #include "g6common/formreg.h"
+#include "gaprocs/errtraps.h"
 #include "gaprocs/versions.h"
 #include "reports/ga628r01.h"
 #include "runtime/error_traps.h"
@@ -265,7 +266,8 @@ void GA628S01::load() {
   v.set("supplierCD", xbase::Value(0));
   v.set("progname", xbase::Value("GA628"));
   v.set("lastpath", xbase::Value(""));
-  // The program installs no error trap of its own: the run-time's trap hears of errors.
+  // The general error trap, before the first table is opened.
+  gaprocs::installErrtrapa(r);
   // The tables and the program's session variables.
   const std::string fipath = v.str("fipath");
   auto open = [&](const std::string& dir, const char* table) {

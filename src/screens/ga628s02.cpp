@@ -272,6 +272,7 @@ void GA628S02::init() {
   else initChanging();
   preview_->setChecked(true);
   frameEndInit();
+  markEditsPending();
 }
 
 void GA628S02::fillLists() {

@@ -106,6 +106,7 @@ void GA628S05::init() {
     nop_->setText(QString::number(noc_));
   }
   frameEndInit();
+  markEditsPending();
 }
 
 std::optional<std::string> GA628S05::typed() {

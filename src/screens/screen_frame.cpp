@@ -2,15 +2,22 @@
 #include "screens/screen_frame.h"
 
 #include <QCoreApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
 #include <QMouseEvent>
+#include <QLineEdit>
 #include <QPixmap>
+#include <QPlainTextEdit>
+#include <QTextDocument>
 
 #include "g6common/captions.h"
+#include "g6common/formposn.h"
+#include "g6common/formreg.h"
+#include "g6common/rescale.h"
 #include "runtime/error_traps.h"
 #include "runtime/screen_runner.h"
 #include "screens/controls.h"
@@ -182,7 +189,29 @@ void ScreenFrame::focusBack() {
   removeShade();
 }
 
-void ScreenFrame::registerForm() { setProperty("formlogged", true); }
+void ScreenFrame::registerForm() { g6common::addtoformlist(rt_, this, formName_.toStdString()); }
+
+void ScreenFrame::cutRegisterBackToThis() {
+  // The "Discard changes?" box activates this form again when it closes: one
+  // cut at a time, for all forms.
+  static bool cutting = false;
+  if (cutting) return;
+  cutting = true;
+  rt_.traps().guard([&] { g6common::undoformlist(rt_, formName_.toStdString()); });
+  cutting = false;
+}
+
+void ScreenFrame::markChanged(bool changed) { g6common::chgpending(rt_, formName_.toStdString(), changed); }
+
+void ScreenFrame::rescaleForm() { g6common::rescale(rt_, *this); }
+
+void ScreenFrame::restorePosition() {
+  g6common::resizform(rt_, *this, formName_.toStdString(), g6common::FormPosition::Init);
+}
+
+void ScreenFrame::savePosition() {
+  g6common::resizform(rt_, *this, formName_.toStdString(), g6common::FormPosition::Close);
+}
 
 void ScreenFrame::switchLanguage() {
   const bool other = !altLang();
@@ -202,7 +231,22 @@ void ScreenFrame::nameFieldsByLabels() {
 void ScreenFrame::frameDestroy() {
   if (destroyed_) return;
   destroyed_ = true;
-  savePosition();
+  // A closed form's edits are gone with it: nothing to ask about on return.
+  if (formLogged()) markChanged(false);
+  // Closing goes on whatever happens to the saved place (the trap hears of it).
+  rt_.traps().guard([&] { savePosition(); });
+}
+
+void ScreenFrame::markEditsPending() {
+  auto changed = [this] { markChanged(true); };
+  for (QLineEdit* e : findChildren<QLineEdit*>()) connect(e, &QLineEdit::textEdited, this, changed);
+  for (QPlainTextEdit* e : findChildren<QPlainTextEdit*>())
+    connect(e->document(), &QTextDocument::contentsChange, this, [e, changed](int, int, int) {
+      if (e->hasFocus()) changed();
+    });
+  for (QComboBox* c : findChildren<QComboBox*>()) connect(c, &QComboBox::activated, this, changed);
+  for (QAbstractButton* b : findChildren<QAbstractButton*>())
+    if (b->isCheckable()) connect(b, &QAbstractButton::clicked, this, changed);
 }
 
 bool ScreenFrame::event(QEvent* e) {

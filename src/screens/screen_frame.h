@@ -19,8 +19,10 @@
 //
 // The frame's operations that a screen may extend (the open-form register,
 // scaling and saved positions, captions in a second language) are the
-// protected virtual hooks below; the frame calls each where it belongs, and
-// by default registerForm() sets `formlogged` and the others do nothing.
+// protected virtual hooks below; the frame calls each where it belongs. By
+// default the register hooks put the form on `pfrms` and cut the register
+// back to it, the scaling hook applies the user's font and colours, and the
+// position hooks restore and save the form's place in `formposn`.
 #pragma once
 
 #include <QAbstractButton>
@@ -100,10 +102,18 @@ class ScreenFrame : public QWidget {
 
   // Hooks (see the file comment).
   virtual void registerForm();                 // first GotFocus: enter the register of open forms
-  virtual void cutRegisterBackToThis() {}      // later GotFocus: drop the forms opened from here
-  virtual void rescaleForm() {}                // scale the controls to the screen
-  virtual void restorePosition() {}            // saved position and size ("I")
-  virtual void savePosition() {}               // save position and size ("C")
+  virtual void cutRegisterBackToThis();        // later GotFocus: drop the forms opened from here
+  virtual void rescaleForm();                  // scale the controls to the screen
+  virtual void restorePosition();              // saved position and size ("I")
+  virtual void savePosition();                 // save position and size ("C")
+
+  // Marks the form's register row as holding unsaved changes (or not), so a
+  // return to a lower screen asks before closing it.
+  void markChanged(bool changed);
+  // An editor's end of Init: every edit the user makes in a field (typing,
+  // choosing from a list, ticking a box) marks the row changed until the form
+  // closes.
+  void markEditsPending();
   virtual void loadCaptions(bool other);        // captions of the first ("e") or other ("o") language
   // The screen's own extra step after switching to the other language.
   virtual void afterOtherLanguage() {}

@@ -40,7 +40,7 @@ using xbase::Value;
 // database with one container type and one container.
 class SecondLanguage : public ::testing::Test {
  protected:
-  SecondLanguage() : homeDir(dir.file("home")), made(host::preparePerComputerTables(homeDir)), in(homeDir) {
+  SecondLanguage() : homeDir(dir.file("home")), made(host::preparePerComputerTables(homeDir)), db(), in(homeDir) {
     runtime::Variables& v = r().vars();
     v.set("fipath", Value(db.db.path() + "/"));
     v.set("datefmt", Value("BRITISH"));
@@ -106,8 +106,8 @@ class SecondLanguage : public ::testing::Test {
   testsupport::TempDir dir;
   std::string homeDir;
   std::vector<std::string> made;
+  testsupport::PotsFixture db;   // makes its own home current; the first-start home below wins
   testsupport::CurrentFolder in;
-  testsupport::PotsFixture db;
 };
 
 TEST_F(SecondLanguage, EveryCaptionedControlOfEveryScreenHasARow) {

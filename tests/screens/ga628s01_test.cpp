@@ -4,6 +4,7 @@
 #include "screens/ga628s01.h"
 
 #include <QComboBox>
+#include <filesystem>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -14,6 +15,9 @@
 
 #include "containers/field_text.h"
 #include "runtime/error_traps.h"
+#include "runtime/screen_runner.h"
+#include "runtime/session_end.h"
+#include "screens/ga000s00.h"
 #include "screens/browser_fixture.h"
 #include "xbase/text_case.h"
 
@@ -61,20 +65,43 @@ TEST(BrowserStart, CaptionCarriesTheProgramVersionAndMarksAnIncompatibleDatabase
   }
 }
 
-TEST(BrowserStart, ADatabaseFolderWithoutItsTablesEndsTheRunThroughTheTrap) {
-  BrowserFixture f;
-  testsupport::TempDir empty;
-  f.rt->vars().set("fipath", xbase::Value(empty.path() + "/"));
-  std::vector<int> trapped;
-  f.rt->traps().install([&](const runtime::TrapInfo& info) {
-    trapped.push_back(info.number);
-    return runtime::TrapAction::GoOn;
-  });
-  screens::GA628S01 browser(f.rt.rt());
-  EXPECT_FALSE(browser.start());
-  EXPECT_EQ(trapped, (std::vector<int>{1}));   // plants: file does not exist
-  EXPECT_TRUE(f.rt->data().aliases().empty());
-  EXPECT_FALSE(f.rt->vars().flag("getoutprog", true));
+// Damage met while the browser loads: the general trap (installed by Load)
+// logs it in errfile and tells the user, the fatal path shows GA000S00 until
+// EXIT and the session ends with the fatal status; no table stays open.
+TEST(BrowserStart, DamageMetAtStartEndsTheSessionThroughTheShutdownScreen) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& dbDir)> damage;
+    int errnum;
+  };
+  namespace fs = std::filesystem;
+  const Case cases[] = {
+      {"no tables in the folder", [](const std::string& dir) { fs::remove_all(dir); fs::create_directory(dir); }, 1},
+      {"the memo file of pots missing", [](const std::string& dir) { fs::remove(dir + "/pots.fpt"); }, 41},
+      {"a CDX that belongs to another table",
+       [](const std::string& dir) { fs::copy_file(dir + "/material.cdx", dir + "/pots.cdx", fs::copy_options::overwrite_existing); },
+       114},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BrowserFixture f;
+    c.damage(f.db.path());
+    f.rt->traps().setShutdown([&] { screens::fatalShutdown(f.rt.rt()); });
+    int quitStatus = -1;
+    f.rt->sessionEnd().setQuit([&](int status) { quitStatus = status; });
+    f.rt.messages().expect({"", std::string("Warning")});
+    f.rt->screens().driveNext([](QWidget& s) { testsupport::child<QPushButton>(s, "cmdExit")->click(); }, "GA000S00");
+    screens::GA628S01 browser(f.rt.rt());
+    EXPECT_FALSE(browser.start());
+    EXPECT_EQ(quitStatus, runtime::kFatalExitStatus);
+    EXPECT_EQ(f.rt->screens().history(), std::vector<std::string>{"GA000S00"});
+    EXPECT_TRUE(f.rt->data().aliases().empty());
+    xbase::Session s;
+    xbase::WorkArea& log = s.use(schema::tablePath(f.home.path(), "errfile"));
+    ASSERT_EQ(log.reccount(), 1u);
+    log.goTop();
+    EXPECT_EQ(log.get("errnum").asNumber(), c.errnum);
+  }
 }
 
 TEST(BrowserStart, EmptyTableShowsNoneAndTheButtonsThatNeedAContainerDoNothing) {

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "schema/tables.h"
+#include "support/core/db_builder.h"
 #include "support/core/temp_dir.h"
 #include "support/qt/qt_helpers.h"
 
@@ -37,6 +39,7 @@ void wheel(QWidget* w) {
 class Viewer : public ::testing::Test {
  protected:
   Viewer() {
+    schema::createMissingTables(dir.path(), schema::Folder::Current);  // formposn keeps the viewer's place
     QImage image(QSize(600, 200), QImage::Format_RGB32);   // three times as wide as high
     image.fill(Qt::red);
     EXPECT_TRUE(image.save(QString::fromStdString(photo), "JPG"));
@@ -55,6 +58,7 @@ class Viewer : public ::testing::Test {
 
   testsupport::TestRuntime rt;
   testsupport::TempDir dir;
+  testsupport::CurrentFolder current{dir.path()};
   std::string photo = dir.file("wide photo.jpg");
 };
 

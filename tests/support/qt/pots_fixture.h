@@ -1,9 +1,10 @@
 // The database fixture the container and screen tests share: every table of
 // a database folder and of the per-computer folder made empty from the schema
-// in two private folders, a test run-time whose session is set as the host
-// and the browser's Load leave it (`fipath` naming the database folder,
-// DELETED on, British dates), the tables open under their own names on first
-// use, and helpers that add just the rows a test states.
+// in two private folders (the second made the current folder), a test
+// run-time whose session is set as the host and the browser's Load leave it
+// (`fipath` naming the database folder, DELETED on, British dates), the tables
+// open under their own names on first use, and helpers that add just the rows
+// a test states.
 //
 //   PotsFixture db;
 //   db.addType(1, "Basket");
@@ -15,6 +16,7 @@
 
 #include "support/qt/qt_helpers.h"
 #include "schema/tables.h"
+#include "support/core/db_builder.h"
 #include "support/core/temp_dir.h"
 #include "xbase/session.h"
 #include "xbase/text_case.h"
@@ -127,6 +129,8 @@ class PotsFixture {
 
   TempDir db;
   TempDir home;
+  // The per-computer tables (saved screen places among them) are found in the current folder.
+  CurrentFolder current{home.path()};
   TestRuntime rt;
 };
 
