@@ -13,6 +13,7 @@
 
 #include "host/host.h"
 #include "runtime/qt_message_service.h"
+#include "screens/web_engine_setup.h"
 #include "xbase/error.h"
 
 namespace {
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
   const host::CommandLine cmd = host::parseCommandLine(host::argumentsOf(argc, argv));
   if (const int code = answerCommandLine(cmd); code >= 0) return code;
 
+  screens::prepareWebEngine();
   QApplication app(argc, argv);
   QuitWhenShown quitWhenShown;
   if (qEnvironmentVariableIsSet("ZOPPAVARNO_QUIT_WHEN_SHOWN")) app.installEventFilter(&quitWhenShown);

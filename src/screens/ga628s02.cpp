@@ -162,7 +162,11 @@ void GA628S02::buildControls() {
   addRow("lblORIGS", "Origin", origList_, withClear(origList_, clearOrigs));
   suppName_ = readOnly(this, "SUPPname");
   auto* clearSupp = button(this, "cmdClearSUPP", "Clear", "Clear the Source");
-  addRow("lblSUPP", "Source", suppName_, withClear(suppName_, clearSupp));
+  auto* showSupp = button(this, "cmdShowSUPP", "+", "The Source's Name and address");
+  QHBoxLayout* suppRow = withClear(suppName_, clearSupp);
+  suppRow->addWidget(showSupp);
+  connect(showSupp, &QPushButton::clicked, this, [this] { guarded([&] { onSupplierDetails(); }); });
+  addRow("lblSUPP", "Source", suppName_, suppRow);
   notes_ = named(new QPlainTextEdit(this), "Notes");
   notes_->setMinimumHeight(notes_->fontMetrics().lineSpacing() * 5 + 12);
   for (QPlainTextEdit* memo : {potSize_, notes_}) {

@@ -5,7 +5,8 @@
 // Controls (objectName): modemsg, pottypesx (type), potde (description),
 // PotSize, colour, MATSx with cmdClearMATS, chkYES / chkNO / chkDontKnow
 // (frost-proof), qty, Cost, buyDT with cmdClearBuyDT, ORIGSx with
-// cmdClearORIGS, SUPPname with cmdClearSUPP ("Clear" of the source), Notes,
+// cmdClearORIGS, SUPPname with cmdClearSUPP ("Clear" of the source) and
+// cmdShowSUPP "+" (its name and address in the memo editor GA100S54), Notes,
 // Image1, NOPframe holding NOP, NOPcalc "Calculate" and NOPshow "Show" (the
 // usage history GA100S43), InUse, xPhoto
 // "Print Photo", OUToptions with Option1 "Preview" and Option2 "Print",
@@ -71,6 +72,8 @@ class GA628S02 : public ScreenFrame {
   void choose(QComboBox* list, const runtime::Array& rows, long long code);
   long long chosenCode(const QComboBox* list, const runtime::Array& rows) const;
   void showSupplier();
+  // "+" of the source: its name and address in the memo editor (ga628s02_details.cpp).
+  void onSupplierDetails();
 
   // The frost-proof boxes after a click on one of them.
   void frostClicked(QCheckBox* box, bool checked);
