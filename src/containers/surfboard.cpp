@@ -54,8 +54,10 @@ std::string mergeSurfboard(const std::string& opened, const std::string& storedN
   // Lines counted, so that a line held twice and added a third time is seen as added.
   std::map<std::string, int> known;
   for (const std::string& l : lines(opened)) ++known[l];
+  // Copies of a line the user typed beyond those the screen showed at first.
   std::map<std::string, int> typed;
   for (const std::string& l : lines(edited)) ++typed[l];
+  for (const auto& [l, n] : known) typed[l] -= n;
   std::string added;
   for (const std::string& l : lines(storedNow)) {
     if (known[l] > 0) {

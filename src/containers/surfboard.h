@@ -27,7 +27,7 @@ void addToSurfboard(runtime::Runtime& rt, const std::string& address);
 // first); otherwise the lines of `storedNow` that `opened` did not hold
 // (added meanwhile by the web browser or another workstation), in their
 // order, each followed by a carriage return, then `edited`. A line the user
-// also typed is not put in twice.
+// typed in too (more copies of it in `edited` than in `opened`) is not put in twice.
 std::string mergeSurfboard(const std::string& opened, const std::string& storedNow, const std::string& edited);
 
 }  // namespace containers
