@@ -54,14 +54,11 @@ void GA100S33::buildControls() {
   set_ = set;
   auto* again = button(this, "startagain", "Start Again");
   auto* back = button(this, "BAKbutton", "Back");
-  auto* tutorial = button(this, "TUT", "Tutorial");
-  tutorial_ = tutorial;
   head->addWidget(googx_);
   head->addWidget(set);
   head->addWidget(again);
   head->addWidget(back);
   head->addStretch(1);
-  head->addWidget(tutorial);
   top->addLayout(head);
 
   view_ = named(new QWebEngineView(this), "WebBrowser");
@@ -127,13 +124,13 @@ void GA100S33::init() {
   startAgain();
 
   setWindowTitle(kCaption + plantName_);
-  tutorial_->setVisible(rt().vars().flag("tutison", false));
   frameEndInit();
 }
 
 void GA100S33::notice(const QString& label, const QString& text) {
   lblStatmsg_->setText(label);
   statmsg_->setText(text);
+  statmsg_->setCursorPosition(0);   // the address's start: scheme and host
 }
 
 void GA100S33::startAgain() {

@@ -9,9 +9,9 @@
 // "Set", startagain "Start Again", BAKbutton "Back", WebBrowser (the page),
 // lblStatmsg (status: "URL", "Loading", "Completed", "Failed", "Refused",
 // "Not searched") with statmsg (the address, editable), AddURLtoSB "+",
-// cmdSurfBord "Surf Board", TUT "Tutorial" (shown while `tutison`),
-// cmdClose "Close" (a right click closes with `getoutprog` set, a wheel turn
-// with `goscreen1`).
+// cmdSurfBord "Surf Board", cmdClose "Close" (a right click closes with
+// `getoutprog` set, a wheel turn with `goscreen1`). The "Tutorial" button
+// comes with the tutorial screen.
 // Without `sebits.dbf` the list and "Set" are hidden and the search goes to
 // the fallback address, whose base is the session variable `pusearchbase`.
 #pragma once
@@ -68,7 +68,6 @@ class GA100S33 : public ScreenFrame {
 
   QComboBox* googx_ = nullptr;
   QWidget* set_ = nullptr;
-  QWidget* tutorial_ = nullptr;
   QWebEngineView* view_ = nullptr;
   SilentPage* page_ = nullptr;
   QLabel* lblStatmsg_ = nullptr;
