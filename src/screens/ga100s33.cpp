@@ -47,13 +47,15 @@ void GA100S33::buildControls() {
   auto* top = new QVBoxLayout(this);
   auto* head = new QHBoxLayout;
   googx_ = named(new QComboBox(this), "googx");
-  googx_->setAccessibleName("Search Engine");
   googx_->setMaxVisibleItems(20);
   googx_->setMinimumContentsLength(24);
   auto* set = button(this, "cmdSetGoogle", "Set", "Make this my default Search Engine setting");
   set_ = set;
   auto* again = button(this, "startagain", "Start Again");
   auto* back = button(this, "BAKbutton", "Back");
+  back_ = back;
+  engineLabel_ = label(this, "lblgoogx", "Search Engine", googx_);
+  head->addWidget(engineLabel_);
   head->addWidget(googx_);
   head->addWidget(set);
   head->addWidget(again);
@@ -66,6 +68,7 @@ void GA100S33::buildControls() {
   page_ = new SilentPage(this);
   view_->setPage(page_);
   view_->setMinimumSize(900, 560);
+  view_->installEventFilter(this);
   top->addWidget(view_, 1);
 
   auto* foot = new QHBoxLayout;
@@ -120,6 +123,7 @@ void GA100S33::init() {
   for (int r = 1; r <= goog_.rows(); ++r) googx_->addItem(runtime::toQt(xbase::trimRight(goog_.at(r, 1).asString())));
   googx_->setCurrentIndex(engines.defaultRow - 1);
   googx_->setVisible(enginesShown_);
+  engineLabel_->setVisible(enginesShown_);
   set_->setVisible(enginesShown_);
   startAgain();
 
@@ -176,6 +180,17 @@ void GA100S33::onAddToSurfboard() {
 void GA100S33::onSurfboard() {
   SURFBORD board(rt());
   if (board.start()) runChild(board);
+}
+
+bool GA100S33::eventFilter(QObject* watched, QEvent* e) {
+  // The page's focus proxy comes after the screen is built: Tab goes from
+  // the buttons above the page into it and on to the status line.
+  if (watched == view_ && (e->type() == QEvent::ChildPolished || e->type() == QEvent::Show)) {
+    QWidget* page = view_->focusProxy() ? view_->focusProxy() : view_;
+    setTabOrder(back_, page);
+    setTabOrder(page, statmsg_);
+  }
+  return ScreenFrame::eventFilter(watched, e);
 }
 
 void GA100S33::closeEvent(QCloseEvent* e) {

@@ -5,7 +5,7 @@
 // and keeps the address shown on the surfboard. Modal, with a title-bar
 // close button and a window shade; its caption names the plant.
 //
-// Controls (objectName): googx (the engines, list `goog`), cmdSetGoogle
+// Controls (objectName): googx "Search Engine" (the list `goog`), cmdSetGoogle
 // "Set", startagain "Start Again", BAKbutton "Back", WebBrowser (the page),
 // lblStatmsg (status: "URL", "Loading", "Completed", "Failed", "Refused",
 // "Not searched") with statmsg (the address, editable), AddURLtoSB "+",
@@ -49,6 +49,7 @@ class GA100S33 : public ScreenFrame {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   void buildControls();
@@ -66,7 +67,9 @@ class GA100S33 : public ScreenFrame {
   runtime::Array goog_;
   QUrl pending_;                  // the address of the navigation under way
 
+  QLabel* engineLabel_ = nullptr;
   QComboBox* googx_ = nullptr;
+  QWidget* back_ = nullptr;
   QWidget* set_ = nullptr;
   QWebEngineView* view_ = nullptr;
   SilentPage* page_ = nullptr;

@@ -38,7 +38,7 @@ void GA100S54::buildControls() {
   fName_->setAccessibleName("Title");
   top->addWidget(fName_);
   fText_ = named(new QPlainTextEdit(this), "fText");
-  fText_->setAccessibleName("Text");
+  top->addWidget(label(this, "lblfText", "Text", fText_));
   fText_->setTabChangesFocus(true);
   fText_->setMinimumSize(fText_->fontMetrics().horizontalAdvance(QString(60, 'n')),
                          fText_->fontMetrics().lineSpacing() * 14);

@@ -40,7 +40,7 @@ SURFBORD::~SURFBORD() = default;
 void SURFBORD::buildControls() {
   auto* top = new QVBoxLayout(this);
   surfdata_ = named(new QPlainTextEdit(this), "surfdata");
-  surfdata_->setAccessibleName("Surfboard text");
+  top->addWidget(label(this, "lblSurfdata", "Surfboard text", surfdata_));
   surfdata_->setMinimumSize(surfdata_->fontMetrics().horizontalAdvance(QString(80, 'n')),
                             surfdata_->fontMetrics().lineSpacing() * 20);
   showWebLinks(*surfdata_, [this](const QString& address) {
@@ -69,7 +69,9 @@ bool SURFBORD::start() { return rt().traps().guard([&] { init(); }); }
 
 void SURFBORD::init() {
   frameLoad();
-  xbase::WorkArea& board = rt().data().use(schema::tablePath(QDir::currentPath().toStdString(), kTable), kTable);
+  xbase::WorkArea& board = rt().data().used(kTable)
+                               ? rt().data().area(kTable)
+                               : rt().data().use(schema::tablePath(QDir::currentPath().toStdString(), kTable), kTable);
   containers::goFirstSurfboardRecord(board);
   opened_ = board.getString("surfdata");
   surfdata_->setPlainText(runtime::displayText(opened_));

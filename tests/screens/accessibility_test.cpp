@@ -15,10 +15,13 @@
 
 #include <gtest/gtest.h>
 
+#include "screens/ga100s33.h"
 #include "screens/ga100s43.h"
+#include "screens/ga100s54.h"
 #include "screens/ga628s01.h"
 #include "screens/ga628s02_fixture.h"
 #include "screens/ga628s05.h"
+#include "screens/surfbord.h"
 
 namespace {
 
@@ -176,7 +179,20 @@ std::vector<Shown> everyScreen(EditorFixture& f) {
   f.area("potTypes").go(1);
   shown.push_back({"GA628S05 changing", std::make_unique<screens::GA628S05>(f.rt.rt(), false, 1)});
   shown.push_back({"GA100S43", std::make_unique<screens::GA100S43>(f.rt.rt(), 12, "Herb box")});
+  f.area("plants");
+  shown.push_back({"GA100S54", std::make_unique<screens::GA100S54>(f.rt.rt(), "Title")});
+  shown.push_back({"GA100S33", std::make_unique<screens::GA100S33>(f.rt.rt(), "MY")});
+  shown.push_back({"SURFBORD", std::make_unique<screens::SURFBORD>(f.rt.rt())});
   for (Shown& s : shown) {
+    if (auto* memo = qobject_cast<screens::GA100S54*>(s.screen.get())) {
+      EXPECT_TRUE(memo->start()) << s.what;
+    }
+    if (auto* web = qobject_cast<screens::GA100S33*>(s.screen.get())) {
+      EXPECT_TRUE(web->start()) << s.what;
+    }
+    if (auto* board = qobject_cast<screens::SURFBORD*>(s.screen.get())) {
+      EXPECT_TRUE(board->start()) << s.what;
+    }
     if (auto* types = qobject_cast<screens::GA628S05*>(s.screen.get())) {
       EXPECT_TRUE(types->start()) << s.what;
     }
