@@ -11,16 +11,6 @@
 #include "xbase/text_case.h"
 
 namespace containers {
-namespace {
-
-std::string trimmed(const std::string& s) {
-  const size_t from = s.find_first_not_of(' ');
-  if (from == std::string::npos) return {};
-  return s.substr(from, s.find_last_not_of(' ') - from + 1);
-}
-
-}  // namespace
-
 runtime::Array noEngines() {
   runtime::Array goog(1, 4);
   for (int c = 1; c <= 3; ++c) goog.at(1, c) = xbase::Value("None");
@@ -74,7 +64,7 @@ bool navigable(const QUrl& url) {
 
 SearchAddress searchAddress(const std::string& before, const QString& plantName, const std::string& after) {
   SearchAddress out;
-  const std::string head = trimmed(before);
+  const std::string head = xbase::trimBoth(before);
   if (head.empty()) {
     out.problem = "The search engine has no address (sebit1 is empty)";
     return out;
@@ -82,7 +72,7 @@ SearchAddress searchAddress(const std::string& before, const QString& plantName,
   // sebit1 and sebit2 are the user's: only their non-ASCII letters are encoded.
   const QByteArray address = QUrl(runtime::toQt(head), QUrl::TolerantMode).toEncoded() +
                              QUrl::toPercentEncoding(plantName.trimmed()) +
-                             runtime::toQt(trimmed(after)).toUtf8().toPercentEncoding("!#$&'()*+,/:;=?@[]%~");
+                             runtime::toQt(xbase::trimBoth(after)).toUtf8().toPercentEncoding("!#$&'()*+,/:;=?@[]%~");
   const QUrl url = QUrl::fromEncoded(address, QUrl::StrictMode);
   if (!navigable(url)) {
     out.problem = "The search engine's address is not a web address: " + runtime::toQt(head);
@@ -93,7 +83,7 @@ SearchAddress searchAddress(const std::string& before, const QString& plantName,
 }
 
 SearchAddress fallbackSearch(const std::string& base, const QString& plantName) {
-  return searchAddress(trimmed(base) + "search?q=", plantName, "&ie=UTF-8&oe=UTF-8&hl=en&meta=");
+  return searchAddress(xbase::trimBoth(base) + "search?q=", plantName, "&ie=UTF-8&oe=UTF-8&hl=en&meta=");
 }
 
 bool setDefaultEngine(runtime::Runtime& rt, uint32_t recno) {

@@ -20,6 +20,7 @@
 #include "schema/tables.h"
 #include "screens/controls.h"
 #include "screens/memo_links.h"
+#include "xbase/text_case.h"
 
 namespace screens {
 namespace {
@@ -97,12 +98,7 @@ void SURFBORD::onPrint() {
     xbase::Session& data;
     ~CloseCursor() { data.close("prtsurf"); }
   } closeCursor{data};
-  std::string trimmed = *text;
-  const auto blank = [](char c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t'; };
-  while (!trimmed.empty() && blank(trimmed.back())) trimmed.pop_back();
-  size_t from = 0;
-  while (from < trimmed.size() && blank(trimmed[from])) ++from;
-  prtsurf.append({{"surfdata", xbase::Value(trimmed.substr(from))}});
+  prtsurf.append({{"surfdata", xbase::Value(xbase::trimBoth(*text, " \t\r\n"))}});
   runtime::report::RenderOptions options;
   options.dateFormat = data.dateFormat;
   runtime::report::ReportOutput output(rt().screens(), options);
