@@ -5,6 +5,7 @@
 
 #include "host/captions_data.h"
 #include "host/demo_database.h"
+#include "host/search_engines.h"
 #include "schema/tables.h"
 #include "xbase/session.h"
 
@@ -24,12 +25,7 @@ std::vector<Row> startingRows(const std::string& table) {
     return {{{"schemeno", 1}, {"r1", 240}, {"g1", 244}, {"b1", 236}, {"r2", 255}, {"g2", 255},
              {"b2", 255}, {"r3", 214}, {"g3", 226}, {"b3", 204}, {"r4", 232}, {"g4", 238},
              {"b4", 226}}};
-  if (table == "sebits")
-    return {{{"serchengin", "DuckDuckGo"}, {"sebit1", "https://duckduckgo.com/?q="}, {"main", true}},
-            {{"serchengin", "Google"}, {"sebit1", "https://www.google.com/search?q="}},
-            {{"serchengin", "Bing"}, {"sebit1", "https://www.bing.com/search?q="}},
-            {{"serchengin", "RHS Plant Finder"},
-             {"sebit1", "https://www.rhs.org.uk/plants/search-results?query="}}};
+  if (table == "sebits") return searchEngineRows();
   if (table == "surfbord") return {{{"surfdata", ""}}};
   return languageStartingRows(table);
 }

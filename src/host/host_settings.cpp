@@ -149,6 +149,7 @@ std::vector<HostVariable> defaultHostVariables() {
       {"tradebit2", Value("")},
       {"uomsystem", Value("M")},
       {"hemisphere", Value("N")},
+      {"pusearchbase", Value("https://www.google.com/")},   // the web browser's search without sebits
       // Declared by the host, also set by the programs: two switches of the user's ...
       {"pshowballoons", Value(false)},
       {"usepredict", Value(false)},

@@ -15,6 +15,7 @@
 #include "host/host.h"
 #include "runtime/session_end.h"
 #include "runtime/qt_message_service.h"
+#include "screens/web_engine_setup.h"
 #include "xbase/error.h"
 
 namespace {
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
   const host::CommandLine cmd = host::parseCommandLine(host::argumentsOf(argc, argv));
   if (const int code = answerCommandLine(cmd); code >= 0) return code;
 
+  screens::prepareWebEngine();
   QApplication app(argc, argv);
   QuitWhenShown quitWhenShown;
   if (qEnvironmentVariableIsSet("ZOPPAVARNO_QUIT_WHEN_SHOWN")) app.installEventFilter(&quitWhenShown);

@@ -6,7 +6,8 @@
 // PotSize, colour, MATSx with cmdClearMATS, chkYES / chkNO / chkDontKnow
 // (frost-proof), qty, Cost, buyDT with cmdClearBuyDT, ORIGSx with
 // cmdClearORIGS, SUPPname with cmdGetSUPP "Get" (the supplier chooser
-// GA628S03), cmdClearSUPP "Clear" and cmdShowSUPP "+" of the source, Notes,
+// GA628S03), cmdClearSUPP "Clear" and cmdShowSUPP "+" of the source (its name and address in the memo editor
+// GA100S54), Notes,
 // Image1, NOPframe holding NOP, NOPcalc "Calculate" and NOPshow "Show" (the
 // usage history GA100S43), InUse, xPhoto
 // "Print Photo", OUToptions with Option1 "Preview" and Option2 "Print",

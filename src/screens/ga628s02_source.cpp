@@ -4,6 +4,7 @@
 // GA100S54, which opens with it once that screen is part of the program.
 #include "containers/source_profiles.h"
 #include "runtime/text.h"
+#include "screens/ga100s54.h"
 #include "screens/ga628s02.h"
 #include "screens/ga628s03.h"
 
@@ -33,6 +34,7 @@ void GA628S02::onSupplierAddress() {
     return;
   }
   rt().vars().set("ftext", xbase::Value(*text));
+  showSupplierDetails(*this, rt());
 }
 
 }  // namespace screens

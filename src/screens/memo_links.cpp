@@ -12,6 +12,9 @@
 namespace screens {
 namespace {
 
+constexpr const char* kLinksName = "webLinks";
+constexpr const char* kEnabled = "linksEnabled";
+
 const QRegularExpression& webAddress() {
   static const QRegularExpression address(R"((https?://|www\.|mailto:)[^\s<>"]+)",
                                           QRegularExpression::CaseInsensitiveOption);
@@ -21,12 +24,14 @@ const QRegularExpression& webAddress() {
 class WebAddresses : public QSyntaxHighlighter {
  public:
   explicit WebAddresses(QTextDocument* document) : QSyntaxHighlighter(document) {
+    setObjectName(kLinksName);
     link_.setForeground(QColor(0, 0, 200));
     link_.setFontUnderline(true);
   }
 
  protected:
   void highlightBlock(const QString& text) override {
+    if (!property(kEnabled).toBool()) return;
     for (auto it = webAddress().globalMatch(text); it.hasNext();) {
       const QRegularExpressionMatch m = it.next();
       setFormat(static_cast<int>(m.capturedStart()), static_cast<int>(m.capturedLength()), link_);
@@ -42,12 +47,14 @@ class LinkFollower : public QObject {
  public:
   LinkFollower(QPlainTextEdit& memo, std::function<void(const QString&)> open)
       : QObject(&memo), memo_(memo), open_(std::move(open)) {
+    setObjectName(kLinksName);
     memo.viewport()->installEventFilter(this);
   }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override {
-    if (watched != memo_.viewport() || e->type() != QEvent::MouseButtonRelease) return false;
+    if (watched != memo_.viewport() || e->type() != QEvent::MouseButtonRelease || !property(kEnabled).toBool())
+      return false;
     auto* mouse = static_cast<QMouseEvent*>(e);
     if (mouse->button() != Qt::LeftButton || !(mouse->modifiers() & Qt::ControlModifier)) return false;
     const QTextCursor cursor = memo_.cursorForPosition(mouse->position().toPoint());
@@ -67,6 +74,21 @@ class LinkFollower : public QObject {
 void showWebLinks(QPlainTextEdit& memo, std::function<void(const QString& address)> open) {
   new WebAddresses(memo.document());
   new LinkFollower(memo, std::move(open));
+  enableWebLinks(memo, true);
+}
+
+void enableWebLinks(QPlainTextEdit& memo, bool enabled) {
+  auto* follower = memo.findChild<QObject*>(kLinksName, Qt::FindDirectChildrenOnly);
+  auto* addresses = memo.document()->findChild<QSyntaxHighlighter*>(kLinksName, Qt::FindDirectChildrenOnly);
+  if (!follower || !addresses) return;
+  follower->setProperty(kEnabled, enabled);
+  addresses->setProperty(kEnabled, enabled);
+  addresses->rehighlight();
+}
+
+bool webLinksEnabled(const QPlainTextEdit& memo) {
+  auto* follower = memo.findChild<QObject*>(kLinksName, Qt::FindDirectChildrenOnly);
+  return follower && follower->property(kEnabled).toBool();
 }
 
 QString webAddressAt(const QString& line, int position) {

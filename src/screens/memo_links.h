@@ -14,6 +14,11 @@ namespace screens {
 // `open` with the address. The helpers are owned by `memo`.
 void showWebLinks(QPlainTextEdit& memo, std::function<void(const QString& address)> open);
 
+// Shows the links of a box set up by showWebLinks and follows them
+// (`enabled`), or shows its text plain and follows none.
+void enableWebLinks(QPlainTextEdit& memo, bool enabled);
+bool webLinksEnabled(const QPlainTextEdit& memo);
+
 // The web address that holds character `position` of `line`; empty when none does.
 QString webAddressAt(const QString& line, int position);
 

@@ -15,12 +15,15 @@
 
 #include <gtest/gtest.h>
 
+#include "screens/ga100s33.h"
 #include "screens/ga100s43.h"
 #include "screens/ga100s11.h"
+#include "screens/ga100s54.h"
 #include "screens/ga628s01.h"
 #include "screens/contacts_fixture.h"
 #include "screens/ga628s03.h"
 #include "screens/ga628s05.h"
+#include "screens/surfbord.h"
 
 namespace {
 
@@ -188,12 +191,25 @@ std::vector<Shown> everyScreen(EditorFixture& f) {
   shown.push_back({"GA100S11 adding", std::make_unique<screens::GA100S11>(f.rt.rt(), true, "G")});
   f.area("gardener").go(1);
   shown.push_back({"GA100S11 changing", std::make_unique<screens::GA100S11>(f.rt.rt(), false, "G")});
+  f.area("plants");
+  shown.push_back({"GA100S54", std::make_unique<screens::GA100S54>(f.rt.rt(), "Title")});
+  shown.push_back({"GA100S33", std::make_unique<screens::GA100S33>(f.rt.rt(), "MY")});
+  shown.push_back({"SURFBORD", std::make_unique<screens::SURFBORD>(f.rt.rt())});
   for (Shown& s : shown) {
     if (auto* chooser = qobject_cast<screens::GA628S03*>(s.screen.get())) {
       EXPECT_TRUE(chooser->start()) << s.what;
     }
     if (auto* profile = qobject_cast<screens::GA100S11*>(s.screen.get())) {
       EXPECT_TRUE(profile->start()) << s.what;
+    }
+    if (auto* memo = qobject_cast<screens::GA100S54*>(s.screen.get())) {
+      EXPECT_TRUE(memo->start()) << s.what;
+    }
+    if (auto* web = qobject_cast<screens::GA100S33*>(s.screen.get())) {
+      EXPECT_TRUE(web->start()) << s.what;
+    }
+    if (auto* board = qobject_cast<screens::SURFBORD*>(s.screen.get())) {
+      EXPECT_TRUE(board->start()) << s.what;
     }
     if (auto* types = qobject_cast<screens::GA628S05*>(s.screen.get())) {
       EXPECT_TRUE(types->start()) << s.what;

@@ -95,8 +95,16 @@ TEST(GA628S02Source, PlusPutsTheSourcesAddressIntoFtext) {
   f.rt.messages().expect(Expect{"ERROR: Not found in GARDENER", "Warning"});
   click(*editor, "cmdShowSUPP");
   EXPECT_EQ(f.v().str("ftext"), "before");
+  // A known source: its name and address go into ftext and open in the memo editor.
   f.v().set("supplierCD", xbase::Value(20));
+  bool shown = false;
+  f.rt.screens().driveNext([&](QWidget& memo) {
+    shown = true;
+    EXPECT_EQ(runtime::displayText(f.v().str("ftext")).split('\n').last().trimmed(), "Hollow Road");
+    memo.close();
+  }, "GA100S54");
   click(*editor, "cmdShowSUPP");
+  EXPECT_TRUE(shown);
   EXPECT_EQ(runtime::displayText(f.v().str("ftext")).split('\n').last().trimmed(), "Hollow Road");
 }
 

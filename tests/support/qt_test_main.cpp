@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 
+#include "screens/web_engine_setup.h"
+
 int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   if (!std::getenv("XDG_RUNTIME_DIR")) {
@@ -17,6 +19,7 @@ int main(int argc, char** argv) {
     setenv("XDG_RUNTIME_DIR", dir.toLocal8Bit().constData(), 1);
   }
   QStandardPaths::setTestModeEnabled(true);
+  screens::prepareWebEngine();
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
