@@ -226,6 +226,14 @@ TableFile::IndexLock::~IndexLock() {
   if (cdx_) cdx_->endUpdate();
 }
 
+void TableFile::IndexLock::commit() {
+  if (cdx_) cdx_->commitUpdate();
+}
+
+void TableFile::IndexLock::abort() noexcept {
+  if (cdx_) cdx_->abortUpdate();
+}
+
 std::vector<TableFile::TagChange> TableFile::planTagChanges(uint32_t recno, const std::string* before,
                                                             const std::string* after) {
   std::vector<TagChange> changes;
@@ -239,7 +247,8 @@ std::vector<TableFile::TagChange> TableFile::planTagChanges(uint32_t recno, cons
 }
 
 void TableFile::applyTagChanges(uint32_t recno, const std::vector<TagChange>& changes) {
-  // What was done to each tag, so that a failure part-way can put back what was reached.
+  // The in-memory tags reached, so that a failure part-way can put them back; a CDX
+  // tag's pages are put back by the index update's abort.
   struct Done {
     const TagChange* change;
     bool removed = false, inserted = false;
@@ -249,14 +258,14 @@ void TableFile::applyTagChanges(uint32_t recno, const std::vector<TagChange>& ch
   try {
     for (const auto& c : changes) {
       OrderStore& store = *c.tag->store;
-      done.push_back({&c});
+      if (c.tag->memory) done.push_back({&c});
       if (c.oldKey) {
         store.remove(IndexEntry{*c.oldKey, recno});
-        done.back().removed = true;
+        if (c.tag->memory) done.back().removed = true;
       }
       if (c.newKey && !(c.tag->spec.unique && store.containsKey(*c.newKey))) {
         store.insert(IndexEntry{*c.newKey, recno});
-        done.back().inserted = true;
+        if (c.tag->memory) done.back().inserted = true;
       }
     }
   } catch (...) {
@@ -272,7 +281,7 @@ void TableFile::applyTagChanges(uint32_t recno, const std::vector<TagChange>& ch
         if (c.oldKey && (it->removed || failed) && !(c.tag->spec.unique && store.containsKey(*c.oldKey)))
           store.insert(IndexEntry{*c.oldKey, recno});
       } catch (...) {
-        // The index refuses even the repair; the caller's error stands and check reports the tag.
+        // The memory order refuses even the repair; the caller's error stands.
       }
     }
     throw;
