@@ -281,7 +281,10 @@ class TableFile {
   uint32_t readCount(uint8_t (&dateAndCount)[7]);
   void writeHeaderCount(uint32_t count);
   void requireWritable() const;
+  std::unique_ptr<TableTag> makeTag(const TagSpec& spec, OrderStore* store, std::unique_ptr<OrderStore> memory);
   TableTag& attachTag(const TagSpec& spec, OrderStore* store, std::unique_ptr<OrderStore> memory);
+  // Puts a built tag in place of the one of the same name, or after the others.
+  TableTag& placeTag(std::unique_ptr<TableTag> tag);
   std::vector<IndexEntry> buildEntries(TableTag& tag, const ProgressFn& progress);
   uint32_t physicalRecords(uint64_t fileSize) const;
   // Header count n against m whole records in the file, in words (empty = they agree).

@@ -72,7 +72,8 @@ KeyFormat TableFile::keyFormatOf(const Expression& expression) {
   return expression.keyFormat(context);
 }
 
-TableTag& TableFile::attachTag(const TagSpec& spec, OrderStore* store, std::unique_ptr<OrderStore> memory) {
+std::unique_ptr<TableTag> TableFile::makeTag(const TagSpec& spec, OrderStore* store,
+                                             std::unique_ptr<OrderStore> memory) {
   auto tag = std::make_unique<TableTag>();
   tag->spec = spec;
   tag->memory = std::move(memory);
@@ -88,6 +89,17 @@ TableTag& TableFile::attachTag(const TagSpec& spec, OrderStore* store, std::uniq
     tag->maintained = false;
     warn("tag " + spec.name + " can be read but not kept up to date");
   }
+  return tag;
+}
+
+TableTag& TableFile::attachTag(const TagSpec& spec, OrderStore* store, std::unique_ptr<OrderStore> memory) {
+  tags_.push_back(makeTag(spec, store, std::move(memory)));
+  return *tags_.back();
+}
+
+TableTag& TableFile::placeTag(std::unique_ptr<TableTag> tag) {
+  for (auto& t : tags_)
+    if (equalsIgnoringCase(t->spec.name, tag->spec.name)) return *(t = std::move(tag));
   tags_.push_back(std::move(tag));
   return *tags_.back();
 }
@@ -171,12 +183,12 @@ TableTag& TableFile::addTag(const TagSpec& spec, const ProgressFn& progress) {
   auto key = Expression::compile(spec.expression);
   if (!spec.forExpression.empty()) Expression::compile(spec.forExpression);
   KeyFormat format = keyFormatOf(*key);
-  if (tag(spec.name)) removeTag(spec.name);
-
+  // A tag of the same name stays until its replacement is in place: the CDX switches
+  // to the new tree in one write, so a failure or a kill leaves the old tag or the new.
   if (inMemory_) {
-    TableTag& t = attachTag(spec, nullptr, std::make_unique<MemoryOrder>(spec, format));
-    t.store->rebuild(buildEntries(t, progress), progress);
-    return t;
+    auto t = makeTag(spec, nullptr, std::make_unique<MemoryOrder>(spec, format));
+    t->store->rebuild(buildEntries(*t, progress), progress);
+    return placeTag(std::move(t));
   }
   HeaderLockGuard lock(*this);  // no appends while the tag is built
   if (!cdx_) {
@@ -188,10 +200,10 @@ TableTag& TableFile::addTag(const TagSpec& spec, const ProgressFn& progress) {
   }
   // Compute the entries with a memory stand-in, then hand them to the CDX.
   MemoryOrder scratch(spec, format);
-  TableTag& t = attachTag(spec, &scratch, nullptr);
-  std::vector<IndexEntry> entries = buildEntries(t, progress);
-  t.store = &cdx_->addTag(spec, format, std::move(entries), progress);
-  return t;
+  auto t = makeTag(spec, &scratch, nullptr);
+  std::vector<IndexEntry> entries = buildEntries(*t, progress);
+  t->store = &cdx_->addTag(spec, format, std::move(entries), progress);
+  return placeTag(std::move(t));
 }
 
 void TableFile::removeTag(const std::string& name) {
