@@ -319,6 +319,7 @@ std::vector<std::string> TableFile::check() {
   std::vector<MemoUse> memoUses;
   for (size_t i = 0; i < fields_.size(); ++i)
     if (std::string("MGPW").find(fields_[i].type) != std::string::npos) memoFields.push_back(static_cast<int>(i));
+  std::vector<std::vector<IndexEntry>> expected(tags_.size());  // per tag, the entries the records call for
   forEachRecord([&](uint32_t n, const std::string& record) {
     if (record[0] != dbf::kLive && record[0] != dbf::kDeleted)
       problems.push_back("record " + std::to_string(n) + " has deletion flag byte " +
@@ -331,22 +332,37 @@ std::vector<std::string> TableFile::check() {
         problems.push_back("record " + std::to_string(n) + " field " + fields_[i].name + ": " + e.what());
       }
     }
-    for (auto& t : tags_) {
-      if (!t->key) continue;
+    for (size_t k = 0; k < tags_.size(); ++k) {
+      TableTag& t = *tags_[k];
+      if (!t.key) continue;
       try {
-        auto key = keyFor(*t, record, n);
-        if (!key) continue;
-        auto found = t->store->lowerBound(*key, n);
-        if (!found || found->recno != n || found->key != *key) {
-          if (!t->spec.unique || !t->store->containsKey(*key))
-            problems.push_back("tag " + t->spec.name + " has no entry for record " + std::to_string(n));
-        }
+        if (auto key = keyFor(t, record, n)) expected[k].push_back({std::move(*key), n});
       } catch (const Error& e) {
-        problems.push_back("tag " + t->spec.name + " record " + std::to_string(n) + ": " + e.what());
+        problems.push_back("tag " + t.spec.name + " record " + std::to_string(n) + ": " + e.what());
       }
     }
     return true;
   });
+  // Each tag read once and merged with the entries its records call for.
+  for (size_t k = 0; k < tags_.size(); ++k) {
+    TableTag& t = *tags_[k];
+    if (!t.key) continue;
+    try {
+      std::sort(expected[k].begin(), expected[k].end());
+      const std::vector<IndexEntry> have = t.store->entries();
+      std::vector<IndexEntry> missing;
+      std::set_difference(expected[k].begin(), expected[k].end(), have.begin(), have.end(),
+                          std::back_inserter(missing));
+      for (const IndexEntry& m : missing) {
+        // A unique tag holds one record per key: another record's entry stands for it.
+        auto same = std::lower_bound(have.begin(), have.end(), IndexEntry{m.key, 0});
+        if (!t.spec.unique || same == have.end() || same->key != m.key)
+          problems.push_back("tag " + t.spec.name + " has no entry for record " + std::to_string(m.recno));
+      }
+    } catch (const Error& e) {
+      problems.push_back("tag " + t.spec.name + ": " + e.what());
+    }
+  }
   // No two memo references may share blocks (a rewrite in place would change both).
   std::sort(memoUses.begin(), memoUses.end(), [](const MemoUse& a, const MemoUse& b) { return a.block < b.block; });
   for (size_t k = 1; k < memoUses.size(); ++k) {
