@@ -62,8 +62,10 @@ void Pager::forget(uint32_t offset) {
   }
 }
 
-// Reads the change counter; a changed one drops the cache. Under the lock, a change that
-// comes after cached pages were already used means the operation saw an older file.
+// Reads the change counter; a changed one drops the cache and learns the file's end again
+// (another process's update may have appended pages: new pages are allocated past them).
+// Under the lock, a change that comes after cached pages were already used means the
+// operation saw an older file.
 void Pager::readCounter(bool locked) {
   uint8_t head[hdr::kCounter + 4];
   if (!file_->readExact(0, head, sizeof head))
@@ -72,6 +74,8 @@ void Pager::readCounter(bool locked) {
   if (c == counter_) return;
   dropCaches();
   counter_ = c;
+  size_ = uint32_t(file_->size());
+  reserved_ = size_;
   if (locked && usedCache_) throw Stale{};
 }
 
@@ -101,10 +105,8 @@ void Pager::beginWrite() {
     lock(true);  // upgrades a shared lock held by this description
     try {
       usedCache_ = false;
-      const uint32_t seen = counter_;
       readCounter(true);
-      // Another process's update may have appended pages; without one the end is known.
-      if (counter_ != seen || size_ < 3 * kPageSize) size_ = uint32_t(file_->size());
+      if (size_ < 3 * kPageSize) size_ = uint32_t(file_->size());
       reserved_ = size_;
       if (size_ < 3 * kPageSize)
         throw Error(kIndexMismatch, "Index does not match the table: " + path() + " is shorter than its header");

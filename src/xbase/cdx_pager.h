@@ -5,7 +5,7 @@
 //  * Every operation runs inside a read or write section. A write section takes an
 //    open-file-description lock on byte 0x7FFFFFFE of the .cdx (exclusive; a short retry,
 //    then error 108) and re-reads the change counter (file header offset 8, BE); when
-//    another process changed it, every cached page is dropped.
+//    another process changed it, every cached page is dropped and the file's end read again.
 //  * A read section first reads the change counter without the lock. While it equals the
 //    counter the cache was filled under, cached pages are the file as last committed (a
 //    writer bumps the counter last, inside its lock) and are used as they are; the first

@@ -485,8 +485,11 @@ uint32_t TableFile::append(const std::string& record) {
     writeHeaderCount(n + 1);
     lastCount_ = n + 1;
     applyTagChanges(n + 1, changes);
+    index.commit();
   } catch (...) {
-    // The append did not happen: the header, the descriptors and the file's end as they were.
+    // The append did not happen: the tags, then the header, the descriptors and the
+    // file's end as they were.
+    index.abort();
     try {
       dbf_->writeAt(1, headerBefore, sizeof headerBefore);
       for (size_t k = 0; k < autoIncrements_.size(); ++k)
@@ -520,7 +523,9 @@ void TableFile::writeLocked(uint32_t recno, const std::string& before, const std
   dbf_->writeAt(at, after.data(), after.size());
   try {
     applyTagChanges(recno, changes);
+    index.commit();
   } catch (...) {
+    index.abort();
     try {
       dbf_->writeAt(at, before.data(), before.size());
     } catch (...) {

@@ -256,14 +256,21 @@ class TableFile {
     std::optional<std::string> oldKey, newKey;  // nullopt: no entry (FOR, or no record)
   };
   std::vector<TagChange> planTagChanges(uint32_t recno, const std::string* before, const std::string* after);
-  // Makes the changes, under an IndexLock; when one fails, those already made are
-  // undone and the error is rethrown, so the caller can put the record back.
+  // Makes the changes, under an IndexLock. A failure in a CDX tag is undone by the
+  // IndexLock's abort (the index pager puts back every page the update wrote); changes
+  // to in-memory tags are undone here. The error is rethrown, so the caller can put
+  // the record back.
   void applyTagChanges(uint32_t recno, const std::vector<TagChange>& changes);
   // Holds the index lock (error 108 when it cannot be had) for one record's tag changes.
+  // A write takes it before writing anything, then either commits (which throws, having
+  // undone the tag changes, when the index's change counter cannot be written) or, on
+  // any failure, aborts: the tags as they were, and the caller restores the record.
   class IndexLock {
    public:
     IndexLock(TableFile& table, bool needed);
     ~IndexLock();
+    void commit();
+    void abort() noexcept;
     IndexLock(const IndexLock&) = delete;
     IndexLock& operator=(const IndexLock&) = delete;
    private:
@@ -274,7 +281,10 @@ class TableFile {
   uint32_t readCount(uint8_t (&dateAndCount)[7]);
   void writeHeaderCount(uint32_t count);
   void requireWritable() const;
+  std::unique_ptr<TableTag> makeTag(const TagSpec& spec, OrderStore* store, std::unique_ptr<OrderStore> memory);
   TableTag& attachTag(const TagSpec& spec, OrderStore* store, std::unique_ptr<OrderStore> memory);
+  // Puts a built tag in place of the one of the same name, or after the others.
+  TableTag& placeTag(std::unique_ptr<TableTag> tag);
   std::vector<IndexEntry> buildEntries(TableTag& tag, const ProgressFn& progress);
   uint32_t physicalRecords(uint64_t fileSize) const;
   // Header count n against m whole records in the file, in words (empty = they agree).

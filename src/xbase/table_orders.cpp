@@ -72,7 +72,8 @@ KeyFormat TableFile::keyFormatOf(const Expression& expression) {
   return expression.keyFormat(context);
 }
 
-TableTag& TableFile::attachTag(const TagSpec& spec, OrderStore* store, std::unique_ptr<OrderStore> memory) {
+std::unique_ptr<TableTag> TableFile::makeTag(const TagSpec& spec, OrderStore* store,
+                                             std::unique_ptr<OrderStore> memory) {
   auto tag = std::make_unique<TableTag>();
   tag->spec = spec;
   tag->memory = std::move(memory);
@@ -88,6 +89,17 @@ TableTag& TableFile::attachTag(const TagSpec& spec, OrderStore* store, std::uniq
     tag->maintained = false;
     warn("tag " + spec.name + " can be read but not kept up to date");
   }
+  return tag;
+}
+
+TableTag& TableFile::attachTag(const TagSpec& spec, OrderStore* store, std::unique_ptr<OrderStore> memory) {
+  tags_.push_back(makeTag(spec, store, std::move(memory)));
+  return *tags_.back();
+}
+
+TableTag& TableFile::placeTag(std::unique_ptr<TableTag> tag) {
+  for (auto& t : tags_)
+    if (equalsIgnoringCase(t->spec.name, tag->spec.name)) return *(t = std::move(tag));
   tags_.push_back(std::move(tag));
   return *tags_.back();
 }
@@ -171,12 +183,12 @@ TableTag& TableFile::addTag(const TagSpec& spec, const ProgressFn& progress) {
   auto key = Expression::compile(spec.expression);
   if (!spec.forExpression.empty()) Expression::compile(spec.forExpression);
   KeyFormat format = keyFormatOf(*key);
-  if (tag(spec.name)) removeTag(spec.name);
-
+  // A tag of the same name stays until its replacement is in place: the CDX switches
+  // to the new tree in one write, so a failure or a kill leaves the old tag or the new.
   if (inMemory_) {
-    TableTag& t = attachTag(spec, nullptr, std::make_unique<MemoryOrder>(spec, format));
-    t.store->rebuild(buildEntries(t, progress), progress);
-    return t;
+    auto t = makeTag(spec, nullptr, std::make_unique<MemoryOrder>(spec, format));
+    t->store->rebuild(buildEntries(*t, progress), progress);
+    return placeTag(std::move(t));
   }
   HeaderLockGuard lock(*this);  // no appends while the tag is built
   if (!cdx_) {
@@ -188,10 +200,10 @@ TableTag& TableFile::addTag(const TagSpec& spec, const ProgressFn& progress) {
   }
   // Compute the entries with a memory stand-in, then hand them to the CDX.
   MemoryOrder scratch(spec, format);
-  TableTag& t = attachTag(spec, &scratch, nullptr);
-  std::vector<IndexEntry> entries = buildEntries(t, progress);
-  t.store = &cdx_->addTag(spec, format, std::move(entries), progress);
-  return t;
+  auto t = makeTag(spec, &scratch, nullptr);
+  std::vector<IndexEntry> entries = buildEntries(*t, progress);
+  t->store = &cdx_->addTag(spec, format, std::move(entries), progress);
+  return placeTag(std::move(t));
 }
 
 void TableFile::removeTag(const std::string& name) {
@@ -226,6 +238,14 @@ TableFile::IndexLock::~IndexLock() {
   if (cdx_) cdx_->endUpdate();
 }
 
+void TableFile::IndexLock::commit() {
+  if (cdx_) cdx_->commitUpdate();
+}
+
+void TableFile::IndexLock::abort() noexcept {
+  if (cdx_) cdx_->abortUpdate();
+}
+
 std::vector<TableFile::TagChange> TableFile::planTagChanges(uint32_t recno, const std::string* before,
                                                             const std::string* after) {
   std::vector<TagChange> changes;
@@ -239,7 +259,8 @@ std::vector<TableFile::TagChange> TableFile::planTagChanges(uint32_t recno, cons
 }
 
 void TableFile::applyTagChanges(uint32_t recno, const std::vector<TagChange>& changes) {
-  // What was done to each tag, so that a failure part-way can put back what was reached.
+  // The in-memory tags reached, so that a failure part-way can put them back; a CDX
+  // tag's pages are put back by the index update's abort.
   struct Done {
     const TagChange* change;
     bool removed = false, inserted = false;
@@ -249,14 +270,14 @@ void TableFile::applyTagChanges(uint32_t recno, const std::vector<TagChange>& ch
   try {
     for (const auto& c : changes) {
       OrderStore& store = *c.tag->store;
-      done.push_back({&c});
+      if (c.tag->memory) done.push_back({&c});
       if (c.oldKey) {
         store.remove(IndexEntry{*c.oldKey, recno});
-        done.back().removed = true;
+        if (c.tag->memory) done.back().removed = true;
       }
       if (c.newKey && !(c.tag->spec.unique && store.containsKey(*c.newKey))) {
         store.insert(IndexEntry{*c.newKey, recno});
-        done.back().inserted = true;
+        if (c.tag->memory) done.back().inserted = true;
       }
     }
   } catch (...) {
@@ -272,7 +293,7 @@ void TableFile::applyTagChanges(uint32_t recno, const std::vector<TagChange>& ch
         if (c.oldKey && (it->removed || failed) && !(c.tag->spec.unique && store.containsKey(*c.oldKey)))
           store.insert(IndexEntry{*c.oldKey, recno});
       } catch (...) {
-        // The index refuses even the repair; the caller's error stands and check reports the tag.
+        // The memory order refuses even the repair; the caller's error stands.
       }
     }
     throw;
@@ -298,6 +319,7 @@ std::vector<std::string> TableFile::check() {
   std::vector<MemoUse> memoUses;
   for (size_t i = 0; i < fields_.size(); ++i)
     if (std::string("MGPW").find(fields_[i].type) != std::string::npos) memoFields.push_back(static_cast<int>(i));
+  std::vector<std::vector<IndexEntry>> expected(tags_.size());  // per tag, the entries the records call for
   forEachRecord([&](uint32_t n, const std::string& record) {
     if (record[0] != dbf::kLive && record[0] != dbf::kDeleted)
       problems.push_back("record " + std::to_string(n) + " has deletion flag byte " +
@@ -310,22 +332,37 @@ std::vector<std::string> TableFile::check() {
         problems.push_back("record " + std::to_string(n) + " field " + fields_[i].name + ": " + e.what());
       }
     }
-    for (auto& t : tags_) {
-      if (!t->key) continue;
+    for (size_t k = 0; k < tags_.size(); ++k) {
+      TableTag& t = *tags_[k];
+      if (!t.key) continue;
       try {
-        auto key = keyFor(*t, record, n);
-        if (!key) continue;
-        auto found = t->store->lowerBound(*key, n);
-        if (!found || found->recno != n || found->key != *key) {
-          if (!t->spec.unique || !t->store->containsKey(*key))
-            problems.push_back("tag " + t->spec.name + " has no entry for record " + std::to_string(n));
-        }
+        if (auto key = keyFor(t, record, n)) expected[k].push_back({std::move(*key), n});
       } catch (const Error& e) {
-        problems.push_back("tag " + t->spec.name + " record " + std::to_string(n) + ": " + e.what());
+        problems.push_back("tag " + t.spec.name + " record " + std::to_string(n) + ": " + e.what());
       }
     }
     return true;
   });
+  // Each tag read once and merged with the entries its records call for.
+  for (size_t k = 0; k < tags_.size(); ++k) {
+    TableTag& t = *tags_[k];
+    if (!t.key) continue;
+    try {
+      std::sort(expected[k].begin(), expected[k].end());
+      const std::vector<IndexEntry> have = t.store->entries();
+      std::vector<IndexEntry> missing;
+      std::set_difference(expected[k].begin(), expected[k].end(), have.begin(), have.end(),
+                          std::back_inserter(missing));
+      for (const IndexEntry& m : missing) {
+        // A unique tag holds one record per key: another record's entry stands for it.
+        auto same = std::lower_bound(have.begin(), have.end(), IndexEntry{m.key, 0});
+        if (!t.spec.unique || same == have.end() || same->key != m.key)
+          problems.push_back("tag " + t.spec.name + " has no entry for record " + std::to_string(m.recno));
+      }
+    } catch (const Error& e) {
+      problems.push_back("tag " + t.spec.name + ": " + e.what());
+    }
+  }
   // No two memo references may share blocks (a rewrite in place would change both).
   std::sort(memoUses.begin(), memoUses.end(), [](const MemoUse& a, const MemoUse& b) { return a.block < b.block; });
   for (size_t k = 1; k < memoUses.size(); ++k) {

@@ -1,5 +1,5 @@
-// Crash trials: the xbase program importing into a table or reindexing it is
-// killed with SIGKILL at a random moment; afterwards the table must open and
+// Crash trials: the xbase program importing into a table, reindexing it or
+// re-making one of its tags is killed with SIGKILL at a random moment; afterwards the table must open and
 // check clean, at most after one `xbase repair`, keep every record it counted
 // before, and keep its tags.
 //
@@ -73,36 +73,52 @@ int trials() {
   return n ? std::atoi(n) : 16;
 }
 
-TEST(CrashTrial, AKilledImportOrReindexLeavesATableThatChecksCleanAfterOneMend) {
+TEST(CrashTrial, AKilledImportReindexOrIndexLeavesATableThatChecksCleanAfterOneMend) {
   testsupport::TempDir dir;
   const std::string t = dir.file("t.dbf"), big = dir.write("big.csv", csvRows(1000, 3000));
   ASSERT_EQ(xbase({"create", t, "name:C:10", "code:N:6:0", "notes:M"}).code, kExitOk);
   ASSERT_EQ(xbase({"import", t, dir.write("seed.csv", csvRows(0, 300))}).code, kExitOk);
   ASSERT_EQ(xbase({"index", t, "name", "UPPER(NAME)"}).code, kExitOk);
   ASSERT_EQ(xbase({"index", t, "code", "CODE", "--for", "CODE % 3 = 0"}).code, kExitOk);
-  const std::string dbf = dir.read("t.dbf"), fpt = dir.read("t.fpt"), cdx = dir.read("t.cdx");
-  auto restore = [&] {
-    dir.write("t.dbf", dbf);
-    dir.write("t.fpt", fpt);
-    dir.write("t.cdx", cdx);
+  // The table's files as seeded (300 records) and grown by the big import (3,300).
+  struct Files {
+    std::string dbf, fpt, cdx;
   };
-  const std::vector<std::string> import = {"import", t, big}, reindex = {"reindex", t};
-  const auto importTime = timeOf(import);
-  restore();
-  const auto reindexTime = timeOf(reindex);
+  auto save = [&] { return Files{dir.read("t.dbf"), dir.read("t.fpt"), dir.read("t.cdx")}; };
+  const Files seeded = save();
+  ASSERT_EQ(xbase({"import", t, big}).code, kExitOk);
+  const Files grown = save();
+  auto restore = [&](const Files& f) {
+    dir.write("t.dbf", f.dbf);
+    dir.write("t.fpt", f.fpt);
+    dir.write("t.cdx", f.cdx);
+  };
+  // The kinds of run that are killed, in turn, with the files each starts from and how
+  // long a whole run takes.
+  struct Run {
+    const char* name;
+    std::vector<std::string> args;
+    const Files& from;
+    Clock::duration time{};
+  };
+  std::vector<Run> runs = {{"import", {"import", t, big}, seeded},
+                           {"reindex", {"reindex", t}, seeded},
+                           {"index re-making a tag", {"index", t, "name", "UPPER(NAME)"}, grown}};
+  for (Run& run : runs) {
+    restore(run.from);
+    run.time = timeOf(run.args);
+  }
 
   const char* seedText = std::getenv("XBASE_CRASH_SEED");
   const unsigned seed = seedText ? unsigned(std::atol(seedText)) : std::random_device{}();
   std::mt19937 random(seed);
   int mended = 0, killedRunning = 0;
   for (int trial = 0; trial < trials(); ++trial) {
-    const bool importing = trial % 2 == 0;
-    SCOPED_TRACE("seed " + std::to_string(seed) + ", trial " + std::to_string(trial) +
-                 (importing ? " (import)" : " (reindex)"));
-    restore();
-    const auto span = importing ? importTime : reindexTime;
-    const auto at = std::chrono::duration_cast<std::chrono::microseconds>(span) * (random() % 1000) / 1000;
-    const pid_t pid = start(importing ? import : reindex);
+    const Run& run = runs[size_t(trial) % runs.size()];
+    SCOPED_TRACE("seed " + std::to_string(seed) + ", trial " + std::to_string(trial) + " (" + run.name + ")");
+    restore(run.from);
+    const auto at = std::chrono::duration_cast<std::chrono::microseconds>(run.time) * (random() % 1000) / 1000;
+    const pid_t pid = start(run.args);
     std::this_thread::sleep_for(at);
     killedRunning += waitpid(pid, nullptr, WNOHANG) == 0;
     kill(pid, SIGKILL);

@@ -4,7 +4,7 @@
 // and the table takes new writes. On a table with tags the faults reach the
 // index writes too: after each the index checks clean, and every tag holds
 // the entries of the records as they were before the operation or as they are
-// after it, all tags alike.
+// after it, all tags alike; a tag re-made over it is there, old or new.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -128,6 +128,9 @@ TEST(WriteFaults, EveryWriteOfAnUpdateOfATableWithTagsLeavesItsIndexWhole) {
       {"replace changing every key", [](WorkArea& t) { t.go(2); t.replace({{"code", Value(999)}, {"name", Value("Zinnia")}}); }},
       {"delete leaving a FOR tag", [](WorkArea& t) { t.go(3); t.deleteRecord(); }},
       {"reindex", [](WorkArea& t) { t.reindex(); }},
+      {"index re-making a tag as it was", [](WorkArea& t) { t.indexOn({"NAME", "UPPER(name)"}); }},
+      {"index re-making a tag over a new expression",
+       [](WorkArea& t) { t.indexOn({"NAME", "UPPER(name)+STR(code,5)"}); }},
   };
   for (const auto& op : operations) {
     bool completed = false, indexWriteFailed = false;
@@ -168,6 +171,12 @@ TEST(WriteFaults, EveryWriteOfAnUpdateOfATableWithTagsLeavesItsIndexWhole) {
       const auto now = entriesOfTags(t.file());
       const auto fromRecords = keysOfRecords(t.file());
       EXPECT_TRUE(now == fromRecords || now == before) << "the tags are neither as before nor as after";
+      auto names = [](const auto& tags) {
+        std::vector<std::string> out;
+        for (const auto& [name, entries] : tags) out.push_back(name);
+        return out;
+      };
+      EXPECT_EQ(names(now), names(before)) << "a tag was lost";
       if (completed) {
         EXPECT_EQ(now, fromRecords);
       }
