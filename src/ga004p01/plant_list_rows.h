@@ -1,0 +1,39 @@
+// Shared pieces of the plant picking-list builders (internal to ga004p01):
+// the tables they hold open for a whole list, the name a list shows, and the
+// `plts` array written from rows.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ga004p01/plnames_seek.h"
+
+namespace runtime {
+class Runtime;
+}
+
+namespace ga004p01 {
+
+struct PickRow {
+  std::string text;
+  double plantno = 0;
+  double third = 0;
+};
+
+// `plants` and the naming lookup tables, opened (when closed) for the length
+// of one list so that naming each plant does not open them again.
+struct NamingTables {
+  explicit NamingTables(runtime::Runtime& rt);
+  DatabaseTable plants, ssptypes, gendata, specdata, genstru;
+};
+
+// The display name of the current plant: getPlname with colour and group left
+// out (or, with `allOptions`, every option on). Selects `plants`.
+std::string listName(runtime::Runtime& rt, bool allOptions);
+// Writes `plts` from the rows, or the row "None", m.initno, `col3None`.
+void setPlts(runtime::Runtime& rt, const std::vector<PickRow>& rows, double col3None);
+// The gardener number and area code of row `grindx` of `gr` and row
+// `areaindx` of `area`; false when either index is 0 or beyond its list.
+bool areaOfLists(runtime::Runtime& rt, int grindx, int areaindx, double& grno, double& gnareacd);
+
+}  // namespace ga004p01
