@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ga004p01/plnames.h"
 #include "ga004p01/plnames_seek.h"
 
 namespace runtime {
@@ -27,9 +28,10 @@ struct NamingTables {
   DatabaseTable plants, ssptypes, gendata, specdata, genstru;
 };
 
-// The display name of the current plant: getPlname with colour and group left
-// out (or, with `allOptions`, every option on). Selects `plants`.
-std::string listName(runtime::Runtime& rt, bool allOptions);
+// The naming options of the plant lists (colour and group left out, as the
+// lists add their own suffixes) and of the specimen list (every option on).
+inline constexpr NameOptions kListNameOptions{false, false, true, true, true, true, true};
+inline constexpr NameOptions kAllNameOptions{true, true, true, true, true, true, true};
 // Writes `plts` from the rows, or the row "None", m.initno, `col3None`.
 void setPlts(runtime::Runtime& rt, const std::vector<PickRow>& rows, double col3None);
 // The gardener number and area code of row `grindx` of `gr` and row

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ga004p01/alltrim.h"
+#include "ga004p01/list_namer.h"
 #include "ga004p01/plant_list_rows.h"
 #include "ga004p01/plnames.h"
 #include "ga004p01/plnames_seek.h"
@@ -45,12 +46,6 @@ NamingTables::NamingTables(runtime::Runtime& rt)
     : plants(rt, "plants"), ssptypes(rt, "ssptypes"), gendata(rt, "gendata"), specdata(rt, "specdata"),
       genstru(rt, "genstru") {}
 
-std::string listName(runtime::Runtime& rt, bool allOptions) {
-  rt.data().select("plants");
-  return allOptions ? getPlname(rt, true, true, true, true, true, true, true)
-                    : getPlname(rt, false, false, true, true, true, true, true);
-}
-
 void setPlts(runtime::Runtime& rt, const std::vector<PickRow>& rows, double col3None) {
   runtime::Array plts(std::max<int>(1, static_cast<int>(rows.size())), 3);
   if (rows.empty()) {
@@ -69,13 +64,12 @@ void setPlts(runtime::Runtime& rt, const std::vector<PickRow>& rows, double col3
 namespace {
 
 // Adds the current plant to `plorder` (either layout: fields it lacks are left out).
-void addToPlorder(runtime::Runtime& rt, WorkArea& plants, WorkArea& plorder, const std::string& marker) {
-  const std::string name = listName(rt, false);
-  const std::string ixname = getPlxname(rt);
+void addToPlorder(ListNamer& namer, WorkArea& plants, WorkArea& plorder, const std::string& marker) {
+  ListNamer::Names names = namer.names(kListNameOptions);
   std::vector<std::pair<std::string, Value>> row{
-      {"plname", Value(name)},
+      {"plname", Value(std::move(names.display))},
       {"plantno", plants.get("plantno")},
-      {"plixname", Value(ixname)},
+      {"plixname", Value(std::move(names.index))},
       {"abrcollect", Value(plants.getString("collector").substr(0, 20))},
       {"plgroup", Value(groupSuffix(plants.getString("group")))},
       {"colour", Value(colourSuffix(plants.getString("colour")))}};
@@ -125,9 +119,10 @@ void fillplts(runtime::Runtime& rt, const std::string& genus) {
   const std::string wanted = xbase::upperText(std::string(genus.substr(std::min(genus.find_first_not_of(' '), genus.size()))));
   double lastGenus = -1;
   const int genusField = plants.fieldIndex("genus");
+  ListNamer namer(rt, plants);
   if (plants.seek(Value(wanted))) {
     for (; !plants.eof() && xbase::upperText(std::string(plants.text(genusField))).starts_with(wanted); plants.skip()) {
-      addToPlorder(rt, plants, plorder, {});
+      addToPlorder(namer, plants, plorder, {});
       lastGenus = plants.getNumber("genuscd");
     }
   }
@@ -140,6 +135,7 @@ void fillpltsCult(runtime::Runtime& rt, double genuscd) {
   DatabaseTable plantpic(rt, "plantpic");  // held open for the photo markers
   WorkArea& plants = t.plants.area();
   plants.setOrder("gcxcult");
+  ListNamer namer(rt, plants);
   std::vector<PickRow> rows;
   const std::string key = xbase::formatStr(genuscd, 10);
   if (plants.seek(Value(key))) {
@@ -148,7 +144,7 @@ void fillpltsCult(runtime::Runtime& rt, double genuscd) {
       const bool trade = plants.getString("sspcode") == "T" && !alltrim(sub).empty();
       if (alltrim(cultivar).empty() && !trade) continue;
       std::string text = !alltrim(cultivar).empty() ? cultivar : sub + " (Trade)  ";
-      text += " " + listName(rt, false) + colourSuffix(plants.getString("colour")) +
+      text += " " + namer.names(kListNameOptions).display + colourSuffix(plants.getString("colour")) +
               groupSuffix(plants.getString("group")) + " " + photoMarker(rt, plants.getNumber("plantno"));
       rows.push_back({std::move(text), plants.getNumber("plantno"), 0});
     }
@@ -197,12 +193,13 @@ void fillplts2(runtime::Runtime& rt, int grindx, int areaindx) {
     WorkArea& plorder = rt.data().area("plorder");
     WorkArea& plants = t.plants.area();
     plants.setOrder("plantno");
+    ListNamer namer(rt, plants);
     WorkArea& g = gardens.area();
     g.setOrder("grxacd");
     if (g.seek(Value(xbase::formatStr(grno, 10) + xbase::formatStr(gnareacd, 10))))
       for (; !g.eof() && g.getNumber("grno") == grno && g.getNumber("gnareacd") == gnareacd; g.skip())
         if (plants.seek(g.get("plantno")))
-          addToPlorder(rt, plants, plorder, photoMarker(rt, plants.getNumber("plantno")));
+          addToPlorder(namer, plants, plorder, photoMarker(rt, plants.getNumber("plantno")));
     rows = plorderRows(plorder, true);
   }
   rt.vars().set("hasdivs", false);

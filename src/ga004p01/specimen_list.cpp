@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "ga004p01/alltrim.h"
+#include "ga004p01/list_namer.h"
 #include "ga004p01/plant_list_rows.h"
-#include "ga004p01/plnames.h"
 #include "runtime/runtime.h"
 #include "xbase/expr.h"
 
@@ -75,6 +75,7 @@ void fillpltsSP(runtime::Runtime& rt, int grindx, int areaindx) {
   WorkArea& plorder = makeCursor(rt);
   WorkArea& plants = t.plants.area();
   plants.setOrder("plantno");
+  ListNamer namer(rt, plants);
   WorkArea& g = gardens.area();
   g.setOrder("grxacd");
   WorkArea& sp = specimen.area();
@@ -102,8 +103,9 @@ void fillpltsSP(runtime::Runtime& rt, int grindx, int areaindx) {
       ++entries;
       const double plantno = g.getNumber("plantno");
       if (!plants.seek(Value(plantno))) continue;
-      const std::string name = listName(rt, true);
-      const std::string ixname = getPlxname(rt);
+      const ListNamer::Names names = namer.names(kAllNameOptions);
+      const std::string& name = names.display;
+      const std::string& ixname = names.index;
       bool headed = false;
       if (sp.seek(Value(xbase::formatStr(plantno, 10)))) {
         for (; !sp.eof() && sp.getNumber("plantno") == plantno; sp.skip()) {
