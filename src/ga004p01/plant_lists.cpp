@@ -8,7 +8,6 @@
 #include "ga004p01/alltrim.h"
 #include "ga004p01/list_namer.h"
 #include "ga004p01/plant_list_rows.h"
-#include "ga004p01/plnames.h"
 #include "ga004p01/plnames_seek.h"
 #include "ga004p01/plorder.h"
 #include "runtime/runtime.h"
