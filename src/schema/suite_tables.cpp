@@ -116,6 +116,9 @@ void addArticleTables(std::vector<TableDef>& out) {
 }  // namespace
 
 void addSuiteTables(std::vector<TableDef>& out) {
+  // The column layouts the browse windows remember, per computer.
+  out.push_back(madeOnUse(table("gridlays", Folder::Current, {C("layoutnm", 10), M("colstate")},
+                                {tag("layoutnm", "UPPER(layoutnm)")})));
   addPlantSideTables(out);
   addCareTables(out);
   addArticleTables(out);
