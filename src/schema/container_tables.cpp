@@ -26,12 +26,15 @@ void addContainerTables(std::vector<TableDef>& out) {
   out.push_back(table("spevents", db,
                       {N("eventno", 8), N("plantno", 6), N("specimenno", 6), D("eventdt"),
                        D("outdate"), N("potcd", 5), N("potno", 4), N("fillno", 4),
-                       N("multiNo", 6), C("eventde", 50), M("notes")},
+                       N("multiNo", 6), C("eventde", 50), M("notes"), N("taskno", 8), N("taskdateno", 4),
+                       M("remarks")},
                       {tag("potcd", "potcd"), tag("PNOxSNO", "STR(plantno,10)+STR(specimenno,10)"),
                        tag("eventno", "eventno")}));
   out.push_back(table("specimen", db,
                       {N("plantno", 6), N("specimenno", 6), C("specimende", 50), C("gardref", 20),
-                       N("grno", 6), N("gnareacd", 6), L("perished"), D("acquired"), M("notes")},
+                       N("grno", 6), N("gnareacd", 6), L("perished"), D("acquired"), M("notes"),
+                       N("batchno", 6), N("smnsqty", 4), N("cost", 9, 2), N("costqty", 4),
+                       N("sellprice", 9, 2), N("sellqty", 4)},
                       {tag("PNOxSNO", "STR(plantno,10)+STR(specimenno,10)")}));
   out.push_back(table("gnareas", db,
                       {N("grno", 6), N("gnareacd", 6), C("areadesc", 50), N("seq", 4),

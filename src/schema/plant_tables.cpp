@@ -26,10 +26,13 @@ void addPlantTables(std::vector<TableDef>& out) {
                       {C("sspcode", 1), C("ssptype", 20), L("partofname"), L("addadot")},
                       {tag("sspcode", "sspcode")}));
   out.push_back(table("gendata", db,
-                      {N("genuscd", 6), C("genus", 25), N("familycd", 6), C("hybridg", 2)},
+                      {N("genuscd", 6), C("genus", 25), N("familycd", 6), C("hybridg", 2),
+                       C("comname", 40), M("genusrem"), M("culture"), M("proponotes"),
+                       M("pestdiseas")},
                       {tag("genuscd", "genuscd")}));
   out.push_back(table("specdata", db,
-                      {N("genuscd", 6), N("speciescd", 6), C("species", 25), C("hybridsp", 2)},
+                      {N("genuscd", 6), N("speciescd", 6), C("species", 25), C("hybridsp", 2),
+                       M("spknowledg")},
                       {tag("gcxsc", "STR(genuscd,10)+STR(speciescd,10)")}));
   out.push_back(table("genstru", db,
                       {N("genuscd", 6), N("soncd", 4), C("abrdesc", 20), N("seq", 4)},

@@ -51,17 +51,21 @@ void addProfileAndPhotoTables(std::vector<TableDef>& out) {
   // Where a photo is used, each table found by photo number first (the usage
   // count before a photo may be deleted), and the plants marked on a photo.
   out.push_back(table("potPICS", db, {N("picno", 8), N("potcd", 5), N("seq", 4)},
-                      {tag("PICNOxPPP", "STR(picno,10)+STR(potcd,10)+STR(seq,10)")}));
+                      {tag("PICNOxPPP", "STR(picno,10)+STR(potcd,10)+STR(seq,10)"),
+                       tag("potxseq", "STR(potcd,10)+STR(seq,10)")}));
   out.push_back(table("plantpic", db, {N("picno", 8), N("plantno", 6), N("seq", 4)},
-                      {tag("PICNOxPLNO", "STR(picno,10)+STR(plantno,10)")}));
+                      {tag("PICNOxPLNO", "STR(picno,10)+STR(plantno,10)"), tag("plantno", "plantno"),
+                       tag("picno", "picno")}));
   out.push_back(table("gardpics", db,
                       {N("grno", 6), N("gnareacd", 6), N("seq", 4), N("picno", 8)},
                       {tag("PICXGXAXS", "STR(picno,10)+STR(grno,10)+STR(gnareacd,10)+STR(seq,10)"),
                        tag("gxaxseq", "STR(grno,10)+STR(gnareacd,10)+STR(seq,10)")}));
-  out.push_back(table("WPdets", db, {N("wpheadno", 6), N("seq", 4), N("wspicno", 8), M("wptext")},
-                      {tag("wspicno", "wspicno")}));
-  out.push_back(table("picdets", db, {N("picno", 8), N("plantno", 6)},
-                      {tag("picnoxpno", "STR(picno,10)+STR(plantno,10)")}));
+  out.push_back(table("WPdets", db,
+                      {N("wpno", 6), N("seq", 4), N("wspicno", 8), N("plantno", 6), M("wptext")},
+                      {tag("wspicno", "wspicno"), tag("wpxseq", "STR(wpno,10)+STR(seq,10)")}));
+  out.push_back(table("picdets", db, {N("picno", 8), N("plantno", 6), N("specimenno", 6)},
+                      {tag("picnoxpno", "STR(picno,10)+STR(plantno,10)"), tag("picno", "picno"),
+                       tag("plantno", "plantno")}));
   out.push_back(table("wpfoldrs", db,
                       {N("projno", 6), C("vserialno", 8), C("drvletter", 1), C("folderpath", 120),
                        C("nodrvpath", 120)},

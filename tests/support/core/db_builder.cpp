@@ -86,6 +86,12 @@ DbBuilder& DbBuilder::allTables() {
   return *this;
 }
 
+DbBuilder& DbBuilder::suiteDatabase() {
+  allTables();
+  for (const char* name : {"wsGApics", "wsPlpics"}) tableIn(schema::Folder::Database, name);
+  return *this;
+}
+
 DbBuilder& DbBuilder::remove(const std::string& table, uint32_t recno) {
   xbase::Session s;
   xbase::WorkArea& area = s.use(schema::tablePath(dirOf(folderOf(table)), table));

@@ -53,6 +53,9 @@ class DbBuilder {
   DbBuilder& tableWithout(const std::string& table, std::initializer_list<std::string> fields);
   // Every table of both folders (those made on use left out), empty.
   DbBuilder& allTables();
+  // A whole suite database: every table of both folders and, in the database
+  // folder, the web-site picture tables the suite's common opening reads there.
+  DbBuilder& suiteDatabase();
   // Marks a record deleted.
   DbBuilder& remove(const std::string& table, uint32_t recno);
 

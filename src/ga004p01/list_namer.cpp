@@ -1,0 +1,128 @@
+// Plant names for the picking lists; see list_namer.h. The lookups follow the
+// naming operations of plnames.cpp: gendata by genus code, specdata by genus
+// and species code, ssptypes by a non-blank rank code, genstru by exactly
+// (genus code, division) when divisions are shown.
+#include "ga004p01/list_namer.h"
+
+#include "ga004p01/plnames_seek.h"
+#include "runtime/runtime.h"
+
+namespace ga004p01 {
+namespace {
+
+using xbase::Value;
+using xbase::WorkArea;
+
+enum Field { kGenuscd, kSpeciescd, kGenus, kSpecies, kSspcode, kSubspecies, kCultivar, kComname, kColour,
+             kGroup, kOddname, kCollector, kDivcd, kAgm, kAas, kPbr, kDoublefl, kVariegated, kMale, kFemale,
+             kFruit, kFieldCount };
+constexpr const char* kFieldNames[kFieldCount] = {
+    "genuscd", "speciescd", "genus",     "species", "sspcode",  "subspecies", "cultivar",
+    "comname", "colour",    "group",     "oddname", "collector", "divcd",     "agm",
+    "aas",     "pbr",       "doublefl",  "variegated", "male",   "female",     "fruit"};
+
+bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
+
+// A character field as stored, at its full width; empty when the table lacks it.
+std::string text(const WorkArea& a, int index) {
+  if (index < 0) return {};
+  std::string value = a.get(index).asString();
+  const xbase::FieldInfo& info = a.fields()[index];
+  if (info.type == 'C' && static_cast<int>(value.size()) < info.width) value.resize(info.width, ' ');
+  return value;
+}
+std::string text(const WorkArea& a, const char* name) { return text(a, a.fieldIndex(name)); }
+double number(const WorkArea& a, int index) { return index < 0 ? 0 : a.get(index).asNumber(); }
+bool logical(const WorkArea& a, int index) { return index >= 0 && a.get(index).asLogical(); }
+
+}  // namespace
+
+ListNamer::ListNamer(runtime::Runtime& rt, const WorkArea& plants)
+    : rt_(rt), plants_(plants), settings_(namingSettings(rt)) {
+  for (const char* name : kFieldNames) fields_.push_back(plants.fieldIndex(name));
+}
+
+PlantFields ListNamer::read() const {
+  const WorkArea& a = plants_;
+  auto t = [&](Field f) { return text(a, fields_[f]); };
+  auto n = [&](Field f) { return number(a, fields_[f]); };
+  auto l = [&](Field f) { return logical(a, fields_[f]); };
+  PlantFields p;
+  p.genuscd = n(kGenuscd);
+  p.speciescd = n(kSpeciescd);
+  p.genus = t(kGenus);
+  p.species = t(kSpecies);
+  p.sspcode = t(kSspcode);
+  p.subspecies = t(kSubspecies);
+  p.cultivar = t(kCultivar);
+  p.comname = t(kComname);
+  p.colour = t(kColour);
+  p.group = t(kGroup);
+  p.oddname = t(kOddname);
+  p.collector = t(kCollector);
+  p.divcd = n(kDivcd);
+  p.agm = l(kAgm);
+  p.aas = t(kAas);
+  p.pbr = l(kPbr);
+  p.doublefl = l(kDoublefl);
+  p.variegated = l(kVariegated);
+  p.male = l(kMale);
+  p.female = l(kFemale);
+  p.fruit = l(kFruit);
+  return p;
+}
+
+const std::optional<RankType>& ListNamer::rank(const std::string& sspcode) {
+  auto it = ranks_.find(sspcode);
+  if (it != ranks_.end()) return it->second;
+  std::optional<RankType> found;
+  WorkArea& a = rt_.data().area("ssptypes");
+  if (seekFields(a, "sspcode", {{"sspcode", Value(sspcode)}}))
+    found = RankType{text(a, "ssptype"), logical(a, a.fieldIndex("partofname")), logical(a, a.fieldIndex("addadot"))};
+  return ranks_.emplace(sspcode, found).first->second;
+}
+
+NameLookups ListNamer::lookUp(const PlantFields& p, const NameOptions& o) {
+  NameLookups lk;
+  if (blank(p.genus)) return lk;
+  xbase::Session& s = rt_.data();
+  auto g = hybridg_.find(p.genuscd);
+  if (g == hybridg_.end()) {
+    WorkArea& a = s.area("gendata");
+    g = hybridg_.emplace(p.genuscd, seekFields(a, "genuscd", {{"genuscd", Value(p.genuscd)}}) ? text(a, "hybridg") : "")
+            .first;
+  }
+  lk.hybridg = g->second;
+  const std::pair<double, double> species{p.genuscd, p.speciescd};
+  auto sp = hybridsp_.find(species);
+  if (sp == hybridsp_.end()) {
+    WorkArea& a = s.area("specdata");
+    const bool found = seekFields(a, "gcxsc", {{"genuscd", Value(p.genuscd)}, {"speciescd", Value(p.speciescd)}});
+    sp = hybridsp_.emplace(species, found ? text(a, "hybridsp") : "").first;
+  }
+  lk.hybridsp = sp->second;
+  if (!blank(p.sspcode)) lk.rank = rank(p.sspcode);
+  if (p.divcd != 0 && o.allowdiv && settings_.showdiv) {
+    const std::pair<double, double> division{p.genuscd, p.divcd};
+    auto d = divisions_.find(division);
+    if (d == divisions_.end()) {
+      WorkArea& a = s.area("genstru");
+      seekFields(a, "gcxsonxde", {{"genuscd", Value(p.genuscd)}, {"soncd", Value(p.divcd)}});
+      std::optional<std::string> abrdesc;
+      if (!a.eof() && a.getNumber("genuscd") == p.genuscd && a.getNumber("soncd") == p.divcd)
+        abrdesc = text(a, "abrdesc");
+      d = divisions_.emplace(division, abrdesc).first;
+    }
+    lk.abrdesc = d->second;
+  }
+  return lk;
+}
+
+ListNamer::Names ListNamer::names(const NameOptions& options) {
+  const PlantFields p = read();
+  const NameLookups lk = lookUp(p, options);
+  const bool rankFound = !blank(p.genus) && !blank(p.sspcode) && rank(p.sspcode).has_value();
+  return {displayName(p, lk, settings_, options), indexName(p, rankFound, settings_)};
+}
+
+}  // namespace ga004p01
