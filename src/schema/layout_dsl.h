@@ -71,4 +71,5 @@ void addPlantTables(std::vector<TableDef>& out);
 void addGardenTables(std::vector<TableDef>& out);
 void addPerComputerTables(std::vector<TableDef>& out);
 void addProfileAndPhotoTables(std::vector<TableDef>& out);
+void addMasterTables(std::vector<TableDef>& out);
 }  // namespace schema::detail

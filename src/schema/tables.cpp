@@ -30,6 +30,7 @@ const std::vector<TableDef>& all() {
     detail::addGardenTables(out);
     detail::addPerComputerTables(out);
     detail::addProfileAndPhotoTables(out);
+    detail::addMasterTables(out);
     return out;
   }();
   return defs;
