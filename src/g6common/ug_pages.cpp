@@ -25,7 +25,9 @@ void showUGpage(runtime::Runtime& rt, const std::string& ccd, const std::string&
     address = remorlocal == "R" ? alltrim(uglinks->getString("ugrempath")) + alltrim(uglinks->getString("ugremurl"))
                                 : alltrim(uglinks->getString("uglocpath")) + alltrim(uglinks->getString("uglocurl"));
   }
-  if (runtime::HostServices* host = rt.hostServices()) host->openHyperlink(address);
+  // An empty address (no remote page for a user) has nothing to follow.
+  runtime::HostServices* host = rt.hostServices();
+  if (host && !address.empty()) host->openHyperlink(address);
 }
 
 }  // namespace g6common
