@@ -178,9 +178,15 @@ void closeMaster(runtime::Runtime& rt) {
 void openMaster(runtime::Runtime& rt, const std::string& parmvsno, const std::string& parmshort, bool parmshowmsg) {
   wfMASTER(rt).replace("usemy", Value(true));
   xbase::WorkArea& drvs = buildWfDRVS(rt);
+  // The working copy of the drive table goes when the opening ends, also on an engine error.
+  struct DropDrvs {
+    xbase::Session& s;
+    ~DropDrvs() { s.close("wfDRVS"); }
+  };
   const std::optional<std::string> serialC = serialOfDriveC(drvs);
   Attempt attempt;
   {
+    DropDrvs drop{rt.data()};
     gaprocs::TableUse dblist(rt, "", "DBlist", "");
     xbase::Session::SettingsGuard keep(rt.data());
     rt.data().deleted = true;
@@ -196,7 +202,6 @@ void openMaster(runtime::Runtime& rt, const std::string& parmvsno, const std::st
       }
     }
   }
-  rt.data().close("wfDRVS");
   rt.data().select("wfMASTER");
   if (!parmshowmsg || attempt.opened) return;
   const std::string text =
