@@ -18,7 +18,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using runtime::MsgAnswer;
 using xbase::Value;
 
 std::map<std::string, std::string> folderBytes(const std::string& dir) {
