@@ -72,4 +72,5 @@ void addGardenTables(std::vector<TableDef>& out);
 void addPerComputerTables(std::vector<TableDef>& out);
 void addProfileAndPhotoTables(std::vector<TableDef>& out);
 void addSuiteTables(std::vector<TableDef>& out);
+void addMasterTables(std::vector<TableDef>& out);
 }  // namespace schema::detail

@@ -12,7 +12,7 @@ void addPlantTables(std::vector<TableDef>& out) {
   const Folder db = Folder::Database;
   out.push_back(table(
       "plants", db,
-      {N("plantno", 6), N("familycd", 6), N("genuscd", 6), N("speciescd", 6), C("genus", 25),
+      {N("plantno", 6), C("familycd", 4), N("genuscd", 6), N("speciescd", 6), C("genus", 25),
        C("species", 25), C("sspcode", 1), C("subspecies", 25), C("cultivar", 40),
        C("comname", 40), C("colour", 60), C("group", 9), C("oddname", 60), C("collector", 30),
        N("divcd", 4), L("agm"), C("aas", 1), L("pbr"), L("doublefl"), L("variegated"), L("male"),
@@ -26,7 +26,7 @@ void addPlantTables(std::vector<TableDef>& out) {
                       {C("sspcode", 1), C("ssptype", 20), L("partofname"), L("addadot")},
                       {tag("sspcode", "sspcode")}));
   out.push_back(table("gendata", db,
-                      {N("genuscd", 6), C("genus", 25), N("familycd", 6), C("hybridg", 2),
+                      {N("genuscd", 6), C("genus", 25), C("familycd", 4), C("hybridg", 2),
                        C("comname", 40), M("genusrem"), M("culture"), M("proponotes"),
                        M("pestdiseas")},
                       {tag("genuscd", "genuscd")}));

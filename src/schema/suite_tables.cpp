@@ -15,8 +15,6 @@ namespace {
 // Plant, photo and web-page tables.
 void addPlantSideTables(std::vector<TableDef>& out) {
   const Folder db = Folder::Database;
-  out.push_back(table("families", db, {N("familycd", 6), C("family", 30)},
-                      {tag("familycd", "familycd"), tag("family", "UPPER(family)")}));
   out.push_back(table("synonyms", db, {N("plantno", 6), C("synonym", 120)}, {tag("plantno", "plantno")}));
   out.push_back(table("batches", db,
                       {N("batchno", 6), N("plantno", 6), C("batchref", 18), D("batchdate"), M("notes")},

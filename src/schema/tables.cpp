@@ -31,6 +31,7 @@ const std::vector<TableDef>& all() {
     detail::addPerComputerTables(out);
     detail::addProfileAndPhotoTables(out);
     detail::addSuiteTables(out);
+    detail::addMasterTables(out);
     return out;
   }();
   return defs;

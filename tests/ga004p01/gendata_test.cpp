@@ -42,19 +42,19 @@ class GenusTables : public ::testing::Test {
 };
 
 TEST_F(GenusTables, GetgendataReadsTheGenusAndItsFamily) {
-  db.add("gendata", {{"genuscd", Value(4)}, {"familycd", Value(9)}, {"culture", Value("Full sun")}});
-  db.add("gendata", {{"genuscd", Value(5)}, {"familycd", Value(3)}, {"genusrem", Value("Roses")},
+  db.add("gendata", {{"genuscd", Value(4)}, {"familycd", Value("I  9")}, {"culture", Value("Full sun")}});
+  db.add("gendata", {{"genuscd", Value(5)}, {"familycd", Value("I  3")}, {"genusrem", Value("Roses")},
                      {"pestdiseas", Value("Blackspot")}});
-  v().set("familycd", 77);
+  v().set("familycd", Value("I 77"));
   v().set("genuscd", 5);
   EXPECT_EQ(getgendata(trt.rt()), "GENUS NOTES\r\rRoses|PEST & DISEASES NOTES\r\rBlackspot");
   EXPECT_EQ(v().str("genusdata"), "GENUS NOTES\r\rRoses|PEST & DISEASES NOTES\r\rBlackspot");
-  EXPECT_EQ(v().num("familycd"), 3);
+  EXPECT_EQ(v().str("familycd"), "I  3");
   v().set("genuscd", 4);
   EXPECT_EQ(getgendata(trt.rt()), "CULTIVATION NOTES\r\rFull sun");
   v().set("genuscd", 6);
   EXPECT_EQ(getgendata(trt.rt()), "");
-  EXPECT_EQ(v().num("familycd"), 9) << "no record leaves the family as it was";
+  EXPECT_EQ(v().str("familycd"), "I  9") << "no record leaves the family as it was";
   EXPECT_FALSE(trt.rt().data().used("gendata"));
 }
 
