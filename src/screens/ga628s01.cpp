@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "containers/output28.h"
+#include "g6common/tutorials.h"
 #include "ga004p01/pubvars.h"
 #include "g6common/formreg.h"
 #include "gaprocs/versions.h"
@@ -77,7 +78,7 @@ void usePickList(QComboBox* box, PickListModel* model) {
 }  // namespace
 
 GA628S01::GA628S01(runtime::Runtime& rt, QWidget* parent)
-    : ScreenFrame(rt, "GA628S01", Parts{true}, parent) {
+    : ScreenFrame(rt, "GA628S01", Parts{.windowShade = true, .tutorialButton = true}, parent) {
   setWindowTitle(kCaption);
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
   buildControls();
@@ -299,6 +300,8 @@ void GA628S01::init() {
   showRow(1);
   // The database level: 3 when specdata has the HYBRIDSP field, else 2.
   v.set("dbversion", xbase::Value(r.data().area("specdata").hasField("HYBRIDSP") ? 3 : 2));
+  // A tutorial started by the menu is primed here; its table stays open.
+  if (v.flag("tutison", false)) g6common::primeTutorial(r);
   // The frame's end of Init.
   setProperty("ProgVersion", QString::number(kPversion));
   frameEndInit();

@@ -11,8 +11,9 @@
 // cmdEDIT and cmdEdit2 "Edit", PrintList "Print", cmdClose "Close",
 // cmdEditType and cmdAddType (type picture buttons), HSTx (history panel).
 // The screen has no photo panel ("1. Find a Photo", "2. Save", "Clear", the
-// picture that opens the photo viewer GA628S04) and no "Tutorial" button: the
-// program has neither the photo viewer nor the tutorial.
+// picture that opens the photo viewer GA628S04): the program has no photo
+// viewer. Its "Tutorial" button is the frame's; Init primes a tutorial the
+// menu has started (g6common/tutorials.h).
 // Form properties: lastBMX, pathrecno, ProgVersion, and those of the frame.
 #pragma once
 

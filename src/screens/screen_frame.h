@@ -43,6 +43,7 @@ class ScreenFrame : public QWidget {
   struct Parts {
     bool windowShade = true;   // the screen has a window shade
     bool languageFlag = true;  // the screen has the language flag FLAG
+    bool tutorialButton = false;  // the screen has the "Tutorial" button cmdTutorial
   };
 
   ScreenFrame(runtime::Runtime& rt, const QString& formName, Parts parts, QWidget* parent = nullptr);
@@ -97,6 +98,10 @@ class ScreenFrame : public QWidget {
   void switchLanguage();
   // Destroy: saves the position (once).
   void frameDestroy();
+  // "Tutorial": opens the tutorial screen GAT01S01 with the form's name; on
+  // return the open screens follow the language chosen there, and the form
+  // closes when `getoutprog` is set (else `goscreen1` is cleared).
+  void openTutorial();
 
   // Hooks (see the file comment).
   virtual void registerForm();                 // first GotFocus: enter the register of open forms
@@ -122,9 +127,17 @@ class ScreenFrame : public QWidget {
   Parts parts_;
   // Shows the flag in its strip above the screen's layout.
   void placeFlag();
+  // Makes room for the strip above the screen's layout (once).
+  void reserveStrip();
+  // Places the flag and the "Tutorial" button in the strip's right end.
+  void placeStrip();
+  // Shows the captions of the language `pa_altlang` chooses, when they differ.
+  void followProgramLanguage();
+  bool stripReserved_ = false;
 
   QPointer<QLabel> shade_;
   QPointer<QLabel> flag_;
+  QPointer<QAbstractButton> tutorial_;   // shown only while a tutorial is on (`tutison`)
   bool destroyed_ = false;
 };
 
