@@ -5,6 +5,7 @@
 
 #include "host/captions_data.h"
 #include "host/demo_database.h"
+#include "host/tutorial_data.h"
 #include "schema/tables.h"
 #include "xbase/session.h"
 
@@ -31,6 +32,7 @@ std::vector<Row> startingRows(const std::string& table) {
             {{"serchengin", "RHS Plant Finder"},
              {"sebit1", "https://www.rhs.org.uk/plants/search-results?query="}}};
   if (table == "surfbord") return {{{"surfdata", ""}}};
+  if (table == "tutorial") return tutorialRows();
   return languageStartingRows(table);
 }
 
