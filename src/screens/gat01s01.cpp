@@ -147,7 +147,9 @@ void GAT01S01::init() {
 }
 
 void GAT01S01::showMaintenance() {
-  text_->setEnabled(maintainer_);
+  // Users only read the step: read-only rather than disabled, so the text
+  // keeps its full contrast.
+  text_->setReadOnly(!maintainer_);
   for (QWidget* w : std::initializer_list<QWidget*>{add_, up_, clickdone_, ins_, del_}) w->setVisible(maintainer_);
   formcd_->setReadOnly(!maintainer_);
   stepno_->setReadOnly(!maintainer_);

@@ -82,7 +82,7 @@ TEST_F(Tutorial, OpensOnTheStepWithItsBoxesAndPosition) {
   EXPECT_EQ(child<QRadioButton>(*s, "Option2")->text(), "Other") << "no other language known";
   EXPECT_FALSE(done(2)) << "opening from the step's own screen changes nothing";
   // Users cannot edit and do not see the maintenance controls.
-  EXPECT_FALSE(child<QPlainTextEdit>(*s, "tutortext")->isEnabled());
+  EXPECT_TRUE(child<QPlainTextEdit>(*s, "tutortext")->isReadOnly());
   for (const char* name : {"Add", "Up", "clickdone", "INSaSTEP", "DELaSTEP"})
     EXPECT_TRUE(child<QWidget>(*s, name)->isHidden()) << name;
 }
