@@ -203,6 +203,33 @@ TEST_F(SecondLanguage, WithoutBothFlagsTheScreensStayEnglish) {
   }
 }
 
+// Choosing the other language on the tutorial screen switches the screen that
+// opened it, and every screen opened later, to German.
+TEST_F(SecondLanguage, TheTutorialsLanguageButtonSwitchesTheOpenScreens) {
+  r().vars().set("pa_altlang", Value(false));
+  r().vars().set("tutison", Value(true));
+  r().vars().set("tutorno", Value(1));
+  r().vars().set("stepno", Value(2));
+  db.area("pots").go(1);
+  screens::GA628S02 editor(r(), false, std::string(), 0);
+  ASSERT_TRUE(editor.start());
+  ASSERT_FALSE(editor.altLang());
+  r().screens().driveNext(
+      [](QWidget& tutorial) {
+        testsupport::child<QAbstractButton>(tutorial, "Option2")->click();
+        tutorial.close();
+      },
+      "GAT01S01");
+  testsupport::child<QAbstractButton>(editor, "cmdTutorial")->click();
+  EXPECT_TRUE(r().vars().flag("pa_altlang"));
+  EXPECT_TRUE(editor.altLang());
+  EXPECT_EQ(testsupport::child<QAbstractButton>(editor, "cmdClose")->text(), QString::fromUtf8("Schließen"));
+  screens::GA628S05 types(r(), false, 1);
+  db.area("potTypes").go(1);
+  ASSERT_TRUE(types.start());
+  EXPECT_TRUE(types.altLang());
+}
+
 // The settings file chooses the second language for the whole run; the work
 // list ends when the program closes its tables.
 TEST(SecondLanguageSettings, TheSettingsFileStartsTheProgramInGerman) {
