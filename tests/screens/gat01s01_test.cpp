@@ -137,6 +137,19 @@ TEST_F(Tutorial, ClosingOnAnAutoDoneStepMovesTheSessionStepOn) {
   EXPECT_EQ(f.v().integer("stepno"), 0);
 }
 
+TEST_F(Tutorial, AMaintainerClosingOnTheLastAutoDoneStepGetsTheNextStepAdded) {
+  addSteps({"GA628S01", "GA628S02"}, true);
+  f.v().set("zoppaguy", Value(true));
+  f.v().set("stepno", Value(2));
+  auto s = open("GA628S02");
+  f.rt.messages().expect(Expect{"Added record", ""});
+  s->close();
+  const auto added = g6common::findStep(f.rt.rt(), 7, 3);
+  ASSERT_TRUE(added);
+  EXPECT_EQ(g6common::readStep(f.rt.rt(), *added).formcd, "GA628S02");
+  EXPECT_EQ(f.v().integer("stepno"), 3);
+}
+
 TEST_F(Tutorial, AMaintainerWithUnsavedEditsIsAskedBeforeMoving) {
   addSteps({"GA628S01", "GA628S01"});
   f.v().set("zoppaguy", Value(true));
@@ -162,6 +175,47 @@ TEST_F(Tutorial, TheLanguageButtonsSwitchTheWholeProgram) {
   click(*s, "Option1");
   EXPECT_EQ(text(*s, "tutortext"), "Step 1");
   EXPECT_FALSE(f.v().flag("pa_altlang", true));
+}
+
+// A maintainer opening a tutorial that has no step yet writes it step by step,
+// then inserts after step 1 and deletes it again.
+TEST_F(Tutorial, AMaintainerWritesANewTutorialThenInsertsAndDeletes) {
+  f.v().set("zoppaguy", Value(true));
+  auto s = open("GA628S02");
+  EXPECT_EQ(s->orecno(), 0u);
+  EXPECT_EQ(text(*s, "stepno"), "001");
+  EXPECT_EQ(text(*s, "formcd"), "GA628S02");
+  EXPECT_TRUE(child<QWidget>(*s, "Add")->isEnabled());
+  for (const char* name : {"Up", "Next"}) EXPECT_FALSE(child<QWidget>(*s, name)->isEnabled()) << name;
+  auto* box = child<QPlainTextEdit>(*s, "tutortext");
+  box->setPlainText("First");
+  f.rt.messages().expect(Expect{"TUTORIAL file is empty. Cannot determine Language code", "ERROR"});
+  click(*s, "Add");
+  EXPECT_EQ(g6common::readStep(f.rt.rt(), s->orecno()).other, "Pending Translation");
+  EXPECT_FALSE(child<QWidget>(*s, "Add")->isEnabled());
+  f.rt.messages().expect(Expect{"No more steps. You are now adding a new step", "Warning"});
+  click(*s, "Next");
+  box->setPlainText("Second");
+  f.rt.messages().expect(Expect{"Language code is not defined in TUTORIAL", "ERROR"});
+  click(*s, "Add");
+  EXPECT_EQ(f.v().integer("stepno"), 2);
+  f.rt.messages().expect(Expect{"1. No steps after this step. Insert not necessary", "Warning"});
+  click(*s, "INSaSTEP");
+  click(*s, "Prev");
+  f.rt.messages().expect(Expect{"Tutorial step inserted", "Confirmation"});
+  s->show();
+  click(*s, "INSaSTEP");
+  EXPECT_FALSE(s->isVisible()) << "the screen closes after inserting";
+  EXPECT_EQ(f.v().integer("stepno"), 1);
+  EXPECT_EQ(g6common::readStep(f.rt.rt(), g6common::findStep(f.rt.rt(), 7, 2).value()).english, "New");
+  EXPECT_EQ(g6common::readStep(f.rt.rt(), g6common::findStep(f.rt.rt(), 7, 3).value()).english, "Second");
+
+  auto again = open("GA628S02");
+  f.rt.messages().expect(Expect{"Tutorial step deleted", "Confirmation"});
+  click(*again, "DELaSTEP");
+  EXPECT_EQ(f.v().integer("stepno"), 2);
+  EXPECT_EQ(g6common::readStep(f.rt.rt(), g6common::findStep(f.rt.rt(), 7, 1).value()).english, "New");
+  EXPECT_FALSE(g6common::findStep(f.rt.rt(), 7, 3));
 }
 
 // The screens with a "Tutorial" button show it only while a tutorial is on;
