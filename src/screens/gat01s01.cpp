@@ -246,18 +246,9 @@ void GAT01S01::onLanguage(bool other) {
   showText();
 }
 
-// The text typed in the stored form; nullopt after the code page refused it.
-static std::optional<std::string> storedText(runtime::Runtime& rt, const QPlainTextEdit& box) {
-  std::optional<std::string> text = runtime::fromQtOrRefuse(box.toPlainText(), rt.messages());
-  if (!text) return text;
-  std::string out;
-  for (char c : *text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  return out;
-}
-
 void GAT01S01::onAdd() {
   if (rt_.vars().integer("tutorno", 0) == 0) return;
-  const std::optional<std::string> text = storedText(rt_, *text_);
+  const std::optional<std::string> text = runtime::memoFromQtOrRefuse(text_->toPlainText(), rt_.messages());
   if (!text) return;
   const std::optional<std::string> formcd = runtime::fromQt(formcd_->text().trimmed());
   orecno_ = g6common::addStep(rt_, {rt_.vars().integer("tutorno", 0), stepno_->text().toLongLong(),
@@ -272,7 +263,7 @@ void GAT01S01::onAdd() {
 
 void GAT01S01::onUp() {
   if (rt_.vars().integer("tutorno", 0) == 0 || orecno_ == 0) return;
-  const std::optional<std::string> text = storedText(rt_, *text_);
+  const std::optional<std::string> text = runtime::memoFromQtOrRefuse(text_->toPlainText(), rt_.messages());
   if (!text) return;
   const std::optional<std::string> formcd = runtime::fromQt(formcd_->text().trimmed());
   g6common::saveStep(rt_, orecno_, {rt_.vars().integer("tutorno", 0), stepno_->text().toLongLong(),

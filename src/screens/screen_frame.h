@@ -12,6 +12,9 @@
 // The language flag is a picture named "FLAG" in the top right corner, in a
 // strip the frame adds above the screen's own layout; a click on it switches
 // the captions between English and the second language (g6common/captions.h).
+// A screen that opts in through Parts::tutorialButton gets the "Tutorial"
+// button cmdTutorial in the same strip, shown only while `tutison` is set; it
+// opens the tutorial screen GAT01S01 with the form's name.
 //
 // The window shade is a child widget named "windowshade" covering the whole
 // form while in use, hidden and shrunk to a few pixels otherwise; it is only
