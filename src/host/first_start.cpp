@@ -6,6 +6,7 @@
 #include "host/captions_data.h"
 #include "host/demo_database.h"
 #include "host/search_engines.h"
+#include "host/tutorial_data.h"
 #include "schema/tables.h"
 #include "xbase/session.h"
 
@@ -27,6 +28,7 @@ std::vector<Row> startingRows(const std::string& table) {
              {"b4", 226}}};
   if (table == "sebits") return searchEngineRows();
   if (table == "surfbord") return {{{"surfdata", ""}}};
+  if (table == "tutorial") return tutorialRows();
   return languageStartingRows(table);
 }
 

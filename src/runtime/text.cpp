@@ -92,4 +92,12 @@ std::string Cp1252Check::describe() const {
          ") cannot be stored in the database. Use another character.";
 }
 
+std::optional<std::string> memoFromQtOrRefuse(const QString& text, MessageService& messages) {
+  std::optional<std::string> typed = fromQtOrRefuse(text, messages);
+  if (!typed) return typed;
+  std::string out;
+  for (char c : *typed) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return out;
+}
+
 }  // namespace runtime

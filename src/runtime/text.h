@@ -41,5 +41,7 @@ class MessageService;
 // For text the user typed: the converted text, or nullopt after telling the
 // user which character cannot be stored (describe(), title "Warning", exclamation icon).
 std::optional<std::string> fromQtOrRefuse(const QString& text, MessageService& messages);
+// The same for a memo typed in a multi-line box: its line breaks stored as CR LF.
+std::optional<std::string> memoFromQtOrRefuse(const QString& text, MessageService& messages);
 
 }  // namespace runtime

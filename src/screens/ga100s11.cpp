@@ -49,7 +49,7 @@ constexpr Row kRows[] = {
 }  // namespace
 
 GA100S11::GA100S11(runtime::Runtime& rt, bool adding, std::string profilecd, QWidget* parent)
-    : ScreenFrame(rt, "GA100S11", Parts{false}, parent), adding_(adding), profilecd_(std::move(profilecd)) {
+    : ScreenFrame(rt, "GA100S11", Parts{.windowShade = false, .tutorialButton = true}, parent), adding_(adding), profilecd_(std::move(profilecd)) {
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
   buildControls();
 }

@@ -74,7 +74,7 @@ class GA100S43::HstModel : public QAbstractListModel {
 };
 
 GA100S43::GA100S43(runtime::Runtime& rt, long long potcd, std::string potde, QWidget* parent)
-    : ScreenFrame(rt, "GA100S43", Parts{false}, parent), potcd_(potcd), potde_(std::move(potde)), hst_(1, 3) {
+    : ScreenFrame(rt, "GA100S43", Parts{.windowShade = false, .tutorialButton = true}, parent), potcd_(potcd), potde_(std::move(potde)), hst_(1, 3) {
   setWindowTitle(kCaption);
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
   model_ = std::make_unique<HstModel>(hst_);

@@ -20,6 +20,7 @@
 
 #include "containers/output28.h"
 #include "g6common/drives.h"
+#include "g6common/tutorials.h"
 #include "ga004p01/pubvars.h"
 #include "g6common/formreg.h"
 #include "gaprocs/errtraps.h"
@@ -79,7 +80,7 @@ void usePickList(QComboBox* box, PickListModel* model) {
 }  // namespace
 
 GA628S01::GA628S01(runtime::Runtime& rt, QWidget* parent)
-    : ScreenFrame(rt, "GA628S01", Parts{true}, parent) {
+    : ScreenFrame(rt, "GA628S01", Parts{.windowShade = true, .tutorialButton = true}, parent) {
   setWindowTitle(kCaption);
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
   buildControls();
@@ -307,6 +308,8 @@ void GA628S01::init() {
   v.set("dbversion", xbase::Value(r.data().area("specdata").hasField("HYBRIDSP") ? 3 : 2));
   // The drive table, once a run.
   g6common::fillDRVS(r);
+  // A tutorial started by the menu is primed here; its table stays open.
+  if (v.flag("tutison", false)) g6common::primeTutorial(r);
   // The frame's end of Init.
   setProperty("ProgVersion", QString::number(kPversion));
   frameEndInit();

@@ -12,8 +12,8 @@
 // cmdEditType and cmdAddType (type picture buttons), HSTx (history panel),
 // the photo panel (ga628s01_photo.cpp): Image1 (a click opens the photo
 // viewer GA628S04), picname, GetNewPhoto "1. Find a Photo", cmdSAVEpic
-// "2. Save", cmdCLEARpic "Clear". The screen has no "Tutorial" button: the
-// program has no tutorial.
+// "2. Save", cmdCLEARpic "Clear". Its "Tutorial" button is the frame's; Init
+// primes a tutorial the menu has started (g6common/tutorials.h).
 // Form properties: lastBMX, pathrecno, ProgVersion, and those of the frame.
 #pragma once
 

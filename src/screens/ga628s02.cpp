@@ -65,7 +65,7 @@ QString dateMask(xbase::DateFormat format) {
 
 GA628S02::GA628S02(runtime::Runtime& rt, bool adding, std::string potpicture, long long PApotTypeNo,
                    QWidget* parent)
-    : ScreenFrame(rt, "GA628S02", Parts{true}, parent),
+    : ScreenFrame(rt, "GA628S02", Parts{.windowShade = true, .tutorialButton = true}, parent),
       adding_(adding),
       potpicture_(std::move(potpicture)),
       presetType_(PApotTypeNo) {

@@ -1,7 +1,7 @@
 // The common base form; see screen_frame.h.
 #include "screens/screen_frame.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
@@ -21,6 +21,7 @@
 #include "runtime/error_traps.h"
 #include "runtime/screen_runner.h"
 #include "screens/controls.h"
+#include "screens/gat01s01.h"
 
 namespace screens {
 namespace {
@@ -82,6 +83,12 @@ ScreenFrame::ScreenFrame(runtime::Runtime& rt, const QString& formName, Parts pa
     flag_->setFixedSize(kFlagSize);
     flag_->setAlignment(Qt::AlignCenter);
     flag_->hide();
+  }
+  if (parts_.tutorialButton) {
+    tutorial_ = button(this, "cmdTutorial", "Tutorial", "Open the tutorial");
+    tutorial_->setFixedHeight(kFlagSize.height());
+    tutorial_->hide();
+    connect(tutorial_, &QAbstractButton::clicked, this, [this] { guarded([this] { openTutorial(); }); });
   }
 }
 
@@ -149,6 +156,11 @@ void ScreenFrame::frameEndInit() {
   // `altlang` says what the screen shows: the other language only when the
   // host asks for it and both flag pictures exist.
   setProperty("altlang", false);
+  if (tutorial_ && v.flag("tutison", false)) {
+    reserveStrip();
+    tutorial_->show();
+    placeStrip();
+  }
   const bool flagShown =
       flag_ && v.flag("pushowflag", false) && v.integer("oflag", 0) != 0 && v.integer("eflag", 0) != 0;
   if (!flagShown) return;
@@ -160,14 +172,48 @@ void ScreenFrame::frameEndInit() {
 }
 
 void ScreenFrame::placeFlag() {
-  if (QLayout* own = layout(); own && flag_->isHidden()) {
+  reserveStrip();
+  flag_->show();
+  placeStrip();
+}
+
+void ScreenFrame::reserveStrip() {
+  if (stripReserved_) return;
+  stripReserved_ = true;
+  if (QLayout* own = layout()) {
     QMargins m = own->contentsMargins();
     m.setTop(m.top() + kFlagSize.height() + 2);
     own->setContentsMargins(m);
   }
-  flag_->move(width() - kFlagSize.width() - 4, 2);
-  flag_->show();
-  flag_->raise();
+}
+
+void ScreenFrame::placeStrip() {
+  int right = width() - 4;
+  for (QWidget* w : {static_cast<QWidget*>(flag_.data()), static_cast<QWidget*>(tutorial_.data())}) {
+    if (!w || w->isHidden()) continue;
+    const int wide = w == tutorial_ ? w->sizeHint().width() : kFlagSize.width();
+    right -= wide;
+    w->setGeometry(right, 2, wide, kFlagSize.height());
+    w->raise();
+    right -= 4;
+  }
+}
+
+void ScreenFrame::openTutorial() {
+  GAT01S01 tutorial(rt_, formName_.toStdString());
+  if (tutorial.start()) runChild(tutorial);
+  runtime::Variables& v = rt_.vars();
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* screen = qobject_cast<ScreenFrame*>(w)) screen->followProgramLanguage();
+  if (v.flag("getoutprog", false))
+    close();
+  else
+    v.set("goscreen1", xbase::Value(false));
+}
+
+void ScreenFrame::followProgramLanguage() {
+  if (!flag_ || flag_->isHidden()) return;
+  if (altLang() != rt_.vars().flag("pa_altlang", false)) switchLanguage();
 }
 
 void ScreenFrame::loadCaptions(bool other) {
@@ -258,7 +304,7 @@ bool ScreenFrame::event(QEvent* e) {
 
 void ScreenFrame::resizeEvent(QResizeEvent* e) {
   if (shadeOn()) shade_->setGeometry(rect());
-  if (flag_) flag_->move(width() - kFlagSize.width() - 4, 2);
+  placeStrip();
   QWidget::resizeEvent(e);
 }
 

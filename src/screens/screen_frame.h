@@ -12,6 +12,9 @@
 // The language flag is a picture named "FLAG" in the top right corner, in a
 // strip the frame adds above the screen's own layout; a click on it switches
 // the captions between English and the second language (g6common/captions.h).
+// A screen that opts in through Parts::tutorialButton gets the "Tutorial"
+// button cmdTutorial in the same strip, shown only while `tutison` is set; it
+// opens the tutorial screen GAT01S01 with the form's name.
 //
 // The window shade is a child widget named "windowshade" covering the whole
 // form while in use, hidden and shrunk to a few pixels otherwise; it is only
@@ -45,6 +48,7 @@ class ScreenFrame : public QWidget {
   struct Parts {
     bool windowShade = true;   // the screen has a window shade
     bool languageFlag = true;  // the screen has the language flag FLAG
+    bool tutorialButton = false;  // the screen has the "Tutorial" button cmdTutorial
   };
 
   ScreenFrame(runtime::Runtime& rt, const QString& formName, Parts parts, QWidget* parent = nullptr);
@@ -99,6 +103,10 @@ class ScreenFrame : public QWidget {
   void switchLanguage();
   // Destroy: saves the position (once).
   void frameDestroy();
+  // "Tutorial": opens the tutorial screen GAT01S01 with the form's name; on
+  // return the open screens follow the language chosen there, and the form
+  // closes when `getoutprog` is set (else `goscreen1` is cleared).
+  void openTutorial();
 
   // Hooks (see the file comment).
   virtual void registerForm();                 // first GotFocus: enter the register of open forms
@@ -132,9 +140,17 @@ class ScreenFrame : public QWidget {
   Parts parts_;
   // Shows the flag in its strip above the screen's layout.
   void placeFlag();
+  // Makes room for the strip above the screen's layout (once).
+  void reserveStrip();
+  // Places the flag and the "Tutorial" button in the strip's right end.
+  void placeStrip();
+  // Shows the captions of the language `pa_altlang` chooses, when they differ.
+  void followProgramLanguage();
+  bool stripReserved_ = false;
 
   QPointer<QLabel> shade_;
   QPointer<QLabel> flag_;
+  QPointer<QAbstractButton> tutorial_;   // shown only while a tutorial is on (`tutison`)
   bool destroyed_ = false;
 };
 

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QSettings>
 #include <QLabel>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QTest>
 #include <filesystem>
@@ -25,9 +26,11 @@
 #include "schema/tables.h"
 #include "screens/ga000s00.h"
 #include "screens/ga000s01.h"
+#include "screens/ga100s11.h"
 #include "screens/ga100s43.h"
 #include "screens/ga628s01.h"
 #include "screens/ga628s02.h"
+#include "screens/ga628s03.h"
 #include "screens/ga628s05.h"
 #include "support/core/db_builder.h"
 #include "xbase/text_case.h"
@@ -53,6 +56,10 @@ class SecondLanguage : public ::testing::Test {
     v.set("altlangno", Value(host::kGermanLanguageNo));
     db.addType(1, "Basket");
     db.addPot({.potcd = 12, .potTypeNo = 1, .potde = "Blue pot", .qty = 3});
+    db.addGardener(1, "Ann", "Gardener");
+    runtime::Array mths(12);   // the profile editor's season text names the month
+    for (int i = 1; i <= 12; ++i) mths.at(i) = Value(QLocale::c().monthName(i).toStdString());
+    v.setArray("mths", mths);
   }
   runtime::Runtime& r() { return db.rt.rt(); }
 
@@ -77,6 +84,17 @@ class SecondLanguage : public ::testing::Test {
     auto help = std::make_unique<screens::GA000S01>(r());
     EXPECT_TRUE(help->start());
     out.push_back(std::move(help));
+    auto chooser = std::make_unique<screens::GA628S03>(r());
+    EXPECT_TRUE(chooser->start());
+    out.push_back(std::move(chooser));
+    // The profile editor in each of its modes: adding a gardener, adding a
+    // supplier, changing a profile.
+    for (const auto& [adding, code] : {std::pair{true, "G"}, std::pair{true, "P"}, std::pair{false, "G"}}) {
+      db.area("gardener").go(1);
+      auto profile = std::make_unique<screens::GA100S11>(r(), adding, code);
+      EXPECT_TRUE(profile->start());
+      out.push_back(std::move(profile));
+    }
     return out;
   }
 
@@ -89,13 +107,15 @@ class SecondLanguage : public ::testing::Test {
     });
     return out;
   }
-  // The German caption of every row of `captions`, by key.
+  // The German caption of every row of `captions`, by key; empty for a row
+  // whose caption the screen sets itself (canvary), which stays as the screen made it.
   std::map<std::string, QString> germanRows() {
     std::map<std::string, QString> out;
     xbase::WorkArea& c = r().data().use(schema::tablePath(homeDir, "captions"), "captionsread");
     for (c.goTop(); !c.eof(); c.skip()) {
       std::string german = c.getString("ocaption");
       german.erase(german.find_last_not_of(' ') + 1);
+      if (c.get("canvary").asLogical()) german.clear();
       out[xbase::upperText(c.getString("formcd") + c.getString("dadname") + c.getString("labelname"))] =
           runtime::toQt(german);
     }
@@ -181,6 +201,33 @@ TEST_F(SecondLanguage, WithoutBothFlagsTheScreensStayEnglish) {
     EXPECT_TRUE(testsupport::child<QLabel>(*screen, "FLAG")->isHidden());
     EXPECT_FALSE(r().data().used("wfcaptions"));
   }
+}
+
+// Choosing the other language on the tutorial screen switches the screen that
+// opened it, and every screen opened later, to German.
+TEST_F(SecondLanguage, TheTutorialsLanguageButtonSwitchesTheOpenScreens) {
+  r().vars().set("pa_altlang", Value(false));
+  r().vars().set("tutison", Value(true));
+  r().vars().set("tutorno", Value(1));
+  r().vars().set("stepno", Value(2));
+  db.area("pots").go(1);
+  screens::GA628S02 editor(r(), false, std::string(), 0);
+  ASSERT_TRUE(editor.start());
+  ASSERT_FALSE(editor.altLang());
+  r().screens().driveNext(
+      [](QWidget& tutorial) {
+        testsupport::child<QAbstractButton>(tutorial, "Option2")->click();
+        tutorial.close();
+      },
+      "GAT01S01");
+  testsupport::child<QAbstractButton>(editor, "cmdTutorial")->click();
+  EXPECT_TRUE(r().vars().flag("pa_altlang"));
+  EXPECT_TRUE(editor.altLang());
+  EXPECT_EQ(testsupport::child<QAbstractButton>(editor, "cmdClose")->text(), QString::fromUtf8("Schließen"));
+  screens::GA628S05 types(r(), false, 1);
+  db.area("potTypes").go(1);
+  ASSERT_TRUE(types.start());
+  EXPECT_TRUE(types.altLang());
 }
 
 // The settings file chooses the second language for the whole run; the work

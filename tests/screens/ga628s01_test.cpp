@@ -274,6 +274,7 @@ TEST(BrowserClose, ReleasesTheProgramsVariablesAndClosesEveryTable) {
   BrowserFixture f;
   addThree(f);
   f.rt->vars().set("tutison", xbase::Value(true));
+  f.rt.messages().expect(Expect{"A Tutorial has been primed", "Reminder,,,"});
   auto browser = f.open();
   runtime::Variables& v = f.rt->vars();
   const std::string plantsField = f.rt->data().area("plants").fields().front().name;
