@@ -29,6 +29,7 @@
 #include "runtime/text.h"
 #include "schema/tables.h"
 #include "screens/controls.h"
+#include "screens/ga628s01_finder.h"
 
 namespace screens {
 namespace {
@@ -161,6 +162,7 @@ void GA628S01::buildControls() {
   lists->setColumnStretch(0, 3);
   lists->setColumnStretch(1, 1);
   lists->setRowStretch(1, 1);
+  buildFinder(top);
   top->addLayout(lists, 1);
 
   auto* foot = new QHBoxLayout;   // made in reading order, which the tab order follows
@@ -295,6 +297,7 @@ void GA628S01::init() {
   fillMats();
   matList_->setCurrentIndex(0);
   order_->button(1)->setChecked(true);
+  refreshLots();
   fillBm();
   showRow(1);
   // The database level: 3 when specdata has the HYBRIDSP field, else 2.
@@ -363,7 +366,7 @@ long long GA628S01::chosenMaterial() const {
 void GA628S01::fillBm() {
   const containers::BmOrder order =
       order_->checkedId() == 2 ? containers::BmOrder::AlphaType : containers::BmOrder::TypeAlpha;
-  runtime::Array bm = containers::fillBm(rt(), {chosenType(), chosenMaterial()}, order);
+  runtime::Array bm = narrowed(containers::fillBm(rt(), {chosenType(), chosenMaterial()}, order));
   const int keep = selectedRow();
   const int rows = bm.rows();
   bmModel_->setList(nullptr);

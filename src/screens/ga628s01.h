@@ -16,11 +16,15 @@
 // Form properties: lastBMX, pathrecno, ProgVersion, and those of the frame.
 #pragma once
 
+#include <memory>
+
 #include "containers/pick_lists.h"
+#include "containers/pot_search.h"
 #include "runtime/variables.h"
 #include "screens/pick_list_model.h"
 #include "screens/screen_frame.h"
 
+class QBoxLayout;
 class QButtonGroup;
 class QComboBox;
 class QListView;
@@ -84,6 +88,14 @@ class GA628S01 : public ScreenFrame {
   void onAddType();
   void afterTypeEditor();           // close on getoutprog/goscreen1, else rebuild the type list
 
+  // The search box, the free filter and the occupancy column (ga628s01_search.cpp).
+  struct Finder;
+  void buildFinder(QBoxLayout* top);
+  void refreshLots();                               // occupancy and search words, read again
+  containers::BmNarrowing narrowing() const;        // what the search box and check box ask
+  runtime::Array narrowed(runtime::Array full);     // BM as they leave the list fillBm built
+  void refilter();                                  // a keystroke, or the check box
+
   // Stand-ins for the photo panel the screen does not have: no unsaved photo
   // to ask about, no picture shown.
   bool photoGuardAllows() { return true; }   // the unsaved-photo question
@@ -107,6 +119,7 @@ class GA628S01 : public ScreenFrame {
   QComboBox* typeList_ = nullptr;
   QComboBox* matList_ = nullptr;
   QButtonGroup* order_ = nullptr;
+  std::unique_ptr<Finder> finder_;
 };
 
 }  // namespace screens

@@ -1,0 +1,36 @@
+// The list delegate that draws a right-aligned side text; see side_text_delegate.h.
+#include "screens/side_text_delegate.h"
+
+#include <QPainter>
+
+#include "screens/pick_list_model.h"
+
+namespace screens {
+
+QColor SideTextDelegate::warningColour() { return QColor(0xC0, 0x00, 0x00); }
+
+void SideTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  QStyledItemDelegate::paint(painter, option, index);
+  const QString side = index.data(PickListModel::kSideTextRole).toString();
+  if (side.isEmpty()) return;
+  painter->save();
+  const bool selected = option.state & QStyle::State_Selected;
+  const QPalette::ColorRole text = selected ? QPalette::HighlightedText : QPalette::Text;
+  painter->setPen(index.data(PickListModel::kSideWarnRole).toBool() ? warningColour() : option.palette.color(text));
+  if (index.data(PickListModel::kSideWarnRole).toBool()) {
+    QFont bold = option.font;
+    bold.setBold(true);
+    painter->setFont(bold);
+  } else {
+    painter->setFont(option.font);
+  }
+  // Over the end of the row: a backdrop so that a long row text does not run under the numbers.
+  const QRect area = option.rect.adjusted(0, 0, -4, 0);
+  const int width = painter->fontMetrics().horizontalAdvance(side) + 8;
+  const QRect box(area.right() - width + 1, area.top(), width, area.height());
+  painter->fillRect(box, selected ? option.palette.highlight() : option.palette.base());
+  painter->drawText(area, Qt::AlignRight | Qt::AlignVCenter, side);
+  painter->restore();
+}
+
+}  // namespace screens
