@@ -163,6 +163,7 @@ void GA628S01::buildControls() {
   lists->setColumnStretch(1, 1);
   lists->setRowStretch(1, 1);
   buildFinder(top);
+  buildKeys();
   top->addLayout(lists, 1);
 
   auto* foot = new QHBoxLayout;   // made in reading order, which the tab order follows

@@ -16,6 +16,7 @@
 // Form properties: lastBMX, pathrecno, ProgVersion, and those of the frame.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "containers/pick_lists.h"
@@ -33,6 +34,8 @@ class QRadioButton;
 class QToolButton;
 
 namespace screens {
+
+class GA628S02;
 
 class GA628S01 : public ScreenFrame {
   Q_OBJECT
@@ -82,6 +85,12 @@ class GA628S01 : public ScreenFrame {
   // editor GA628S02 (ga628s01_edit.cpp).
   void onAdd();
   void onEdit();
+  // The editor on the selected container; `whenOpen` is called before it runs.
+  void editSelected(const std::function<void(GA628S02&)>& whenOpen);
+  // Keyboard and mouse habits (ga628s01_keys.cpp): Enter, double click, Del,
+  // Ctrl+N, Ctrl+P, Ctrl+F.
+  void buildKeys();
+  void onDeleteKey();
   // The history panel and the two type buttons (ga628s01_types.cpp).
   void showHistory(bool noneRow);   // rebuilds HST for the container `pots` stands on
   void onEditType();

@@ -28,7 +28,9 @@ void GA628S01::onAdd() {
   }
 }
 
-void GA628S01::onEdit() {
+void GA628S01::onEdit() { editSelected({}); }
+
+void GA628S01::editSelected(const std::function<void(GA628S02&)>& whenOpen) {
   if (!photoGuardAllows()) return;
   const int row = selectedRow();
   const runtime::Array& bm = rt().vars().array("BM");
@@ -36,7 +38,10 @@ void GA628S01::onEdit() {
   rt().data().area("pots").go(static_cast<uint32_t>(bm.at(row, 2).asInt()));
   {
     GA628S02 editor(rt(), false, shownPicture(), 0);
-    if (editor.start()) runChild(editor);
+    if (editor.start()) {
+      if (whenOpen) whenOpen(editor);
+      runChild(editor);
+    }
   }
   refreshLots();
   fillBm();
