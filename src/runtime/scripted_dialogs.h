@@ -1,5 +1,5 @@
 // The dialog service for tests: answers each question and folder dialog from
-// a script, in order, and records what was asked.
+// a script, in order, and records what was asked; so are save-file dialogs.
 //
 //   auto dialogs = std::make_unique<ScriptedDialogs>(reportToGtest);
 //   dialogs->answerChoice("is missing", "Choose another folder…").answerFolder("/tmp/garden");
@@ -30,21 +30,32 @@ class ScriptedDialogs : public DialogService {
   ScriptedDialogs& answerChoice(QString textContains, QString button);
   // The next folder dialog answers `folder` (nullopt: the user cancels).
   ScriptedDialogs& answerFolder(std::optional<QString> folder);
+  // The next save-file dialog answers `path` with `filter` (the first filter
+  // offered when empty); nullopt: the user cancels.
+  ScriptedDialogs& answerSaveFile(std::optional<QString> path, QString filter = {});
 
   int choose(const ChoiceRequest& request) override;
   std::optional<QString> chooseFolder(const QString& title, const QString& startFolder) override;
+  std::optional<SaveChoice> chooseSaveFile(const QString& title, const QString& startPath,
+                                           const QStringList& filters) override;
 
   const std::vector<ChoiceRequest>& choices() const { return choices_; }     // questions asked
   const std::vector<QString>& folderStarts() const { return folderStarts_; }  // start folders shown
+  struct SaveRequest {
+    QString title, startPath;
+    QStringList filters;
+  };
+  const std::vector<SaveRequest>& saveRequests() const { return saveRequests_; }  // save-file dialogs shown
   // Reports every step not taken as a failure; true when none was left.
   bool verifyDone();
 
  private:
+  enum class Kind { Choice, Folder, SaveFile };
   struct Step {
-    bool isChoice;
+    Kind kind;
     QString textContains;
-    QString button;
-    std::optional<QString> folder;
+    QString button;                 // a choice's button; a save-file dialog's filter
+    std::optional<QString> answer;  // the folder or file path answered
   };
   void fail(const std::string& what);
 
@@ -53,6 +64,7 @@ class ScriptedDialogs : public DialogService {
   size_t next_ = 0;
   std::vector<ChoiceRequest> choices_;
   std::vector<QString> folderStarts_;
+  std::vector<SaveRequest> saveRequests_;
 };
 
 }  // namespace runtime

@@ -182,6 +182,7 @@ void GA628S01::buildControls() {
   foot->addWidget(print);
   foot->addWidget(close);
   top->addLayout(foot);
+  buildExport(foot, lists);
   // The labels over the two lists name them.
   for (const char* list : {"BMindx", "HSTx"})
     findChild<QLabel*>(QString("lbl") + list)->setBuddy(findChild<QWidget*>(list));

@@ -28,6 +28,8 @@
 class QBoxLayout;
 class QButtonGroup;
 class QComboBox;
+class QGridLayout;
+class QHBoxLayout;
 class QListView;
 class QPushButton;
 class QRadioButton;
@@ -91,6 +93,10 @@ class GA628S01 : public ScreenFrame {
   // Ctrl+N, Ctrl+P, Ctrl+F.
   void buildKeys();
   void onDeleteKey();
+  // "Export…" of the container list and of the history panel (ga628s01_export.cpp).
+  void buildExport(QHBoxLayout* foot, QGridLayout* lists);
+  void onExport();
+  void onExportHistory();
   // The history panel and the two type buttons (ga628s01_types.cpp).
   void showHistory(bool noneRow);   // rebuilds HST for the container `pots` stands on
   void onEditType();
