@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QScrollBar>
 
 #include "runtime/text.h"
 #include "screens/controls.h"
@@ -39,6 +40,9 @@ void GA628S01::buildFinder(QBoxLayout* top) {
   setTabOrder(bmList_, hstList_);
 
   bmList_->setItemDelegate(new SideTextDelegate(bmList_));
+  // The column stands at the visible right edge: a sideways scroll repaints it there.
+  connect(bmList_->horizontalScrollBar(), &QScrollBar::valueChanged, bmList_->viewport(),
+          qOverload<>(&QWidget::update));
   bmModel_->setSideText([this](int r) -> PickListModel::SideText {
     const runtime::Array& bm = rt().vars().array("BM");
     const containers::Lot* lot = r <= bm.rows() ? finder_->facts.of(bm.at(r, 2).asInt()) : nullptr;

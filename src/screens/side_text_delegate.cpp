@@ -1,7 +1,9 @@
 // The list delegate that draws a right-aligned side text; see side_text_delegate.h.
 #include "screens/side_text_delegate.h"
 
+#include <QAbstractItemView>
 #include <QPainter>
+#include <algorithm>
 
 #include "screens/pick_list_model.h"
 
@@ -24,8 +26,11 @@ void SideTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
   } else {
     painter->setFont(option.font);
   }
-  // Over the end of the row: a backdrop so that a long row text does not run under the numbers.
-  const QRect area = option.rect.adjusted(0, 0, -4, 0);
+  // At the right edge of what the view shows (a row text may run on beyond
+  // it), over a backdrop so that the row text does not run under the numbers.
+  QRect area = option.rect.adjusted(0, 0, -4, 0);
+  if (auto* view = qobject_cast<const QAbstractItemView*>(option.widget))
+    area.setRight(std::min(area.right(), view->viewport()->width() - 5));
   const int width = painter->fontMetrics().horizontalAdvance(side) + 8;
   const QRect box(area.right() - width + 1, area.top(), width, area.height());
   painter->fillRect(box, selected ? option.palette.highlight() : option.palette.base());

@@ -1,5 +1,6 @@
 // Draws a list row as usual, then the model's side text (PickListModel::
-// kSideTextRole) right-aligned in the row, in the warning colour when the
+// kSideTextRole) right-aligned at the right edge of the view's visible part
+// (the view must repaint when it scrolls sideways), in the warning colour when the
 // model says so (kSideWarnRole). The container list's occupancy column.
 #pragma once
 
