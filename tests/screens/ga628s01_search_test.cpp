@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "screens/browser_fixture.h"
+#include "screens/ga628s02_fixture.h"
 #include "screens/pick_list_model.h"
 #include "xbase/text_case.h"
 
@@ -132,6 +132,20 @@ TEST_F(BrowserSearch, OnlyWithFreeItemsAndTheOccupancyColumn) {
   EXPECT_EQ(codes(), (V{"4", "3"}));
   EXPECT_EQ(testsupport::listRows(*browser, "BMindx")[0].toStdString().substr(0, 4), "   3")
       << "the row text is as before";
+}
+
+TEST_F(BrowserSearch, TheColumnIsReadAgainWhenTheEditorSaves) {
+  testsupport::selectRow(*browser, 4);   // Long émaillé: 2 in use of 1
+  ASSERT_EQ(sideText(4), "2 / 1");
+  f.area("spevents").append({{"potcd", Value(3)}, {"eventdt", Value(xbase::Date::today())}});
+  f.rt.screens().driveNext([](QWidget& editor) {
+    testsupport::quantity(editor, 5);
+    click(editor, "CHANGE");
+  }, "GA628S02");
+  click(*browser, "cmdEDIT");
+  ASSERT_EQ(codes(), (V{"2", "4", "1", "3"}));
+  EXPECT_EQ(sideText(4), "3 / 5");
+  EXPECT_EQ(sideText(4, screens::PickListModel::kSideWarnRole), "false");
 }
 
 }  // namespace
