@@ -10,6 +10,8 @@
 // "Alpha xType", PrevPot "<", NextPot ">", ADDnew "ADD a new Container",
 // cmdEDIT and cmdEdit2 "Edit", PrintList "Print", cmdClose "Close",
 // cmdEditType and cmdAddType (type picture buttons), HSTx (history panel).
+// The finder: txtFind "Find:" and chkFree "Only with free items" over the
+// list; cmdExport and cmdExportHST "Export…" (the list, the history panel).
 // The screen has no photo panel ("1. Find a Photo", "2. Save", "Clear", the
 // picture that opens the photo viewer GA628S04) and no "Tutorial" button: the
 // program has neither the photo viewer nor the tutorial.
