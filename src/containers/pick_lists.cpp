@@ -272,12 +272,7 @@ runtime::Array fillBm(runtime::Runtime& rt, const BmFilter& filter, BmOrder orde
       return true;
     });
   }
-  if (rows.empty()) {
-    runtime::Array none(1, 2);
-    none.at(1, 1) = xbase::Value("None");
-    none.at(1, 2) = xbase::Value(kInitNo);
-    return none;
-  }
+  if (rows.empty()) return noneBm();
 
   // The order: "Type x Alpha" is by the upper-cased type name, then the
   // upper-cased description, both at their full stored widths; "Alpha xType"
@@ -314,6 +309,13 @@ runtime::Array fillBm(runtime::Runtime& rt, const BmFilter& filter, BmOrder orde
     list.at(r, 2) = xbase::Value(recnos[rows[i].row]);
   }
   return list;
+}
+
+runtime::Array noneBm() {
+  runtime::Array none(1, 2);
+  none.at(1, 1) = xbase::Value("None");
+  none.at(1, 2) = xbase::Value(kInitNo);
+  return none;
 }
 
 bool isNoneRow(const runtime::Array& list, int row) {

@@ -37,6 +37,8 @@ struct BmFilter {
 // Type and material names are looked up by seek, each code once.
 runtime::Array fillBm(runtime::Runtime& rt, const BmFilter& filter, BmOrder order);
 
+// The container list with nothing to show: the single row "None", initno.
+runtime::Array noneBm();
 // True when `list` is the single "None" row (column 2 is initno).
 bool isNoneRow(const runtime::Array& list, int row);
 

@@ -26,7 +26,9 @@ std::string labelled(const char* label, const xbase::Value& value) {
   return text.empty() ? std::string() : std::string(label) + text;
 }
 
-Layout build() {
+// `shown`: the list as the browser shows it, the quantity column giving the
+// items in use today against the quantity ("3 / 4").
+Layout build(bool shown) {
   Layout l;
   l.name = "GA628R01";
   l.orientation = Orientation::Landscape;
@@ -34,22 +36,24 @@ Layout build() {
   l.marginTop = l.marginBottom = 10;
 
   l.title.height = 12;
-  l.title.items.push_back(textItem("Container Register", 0, 0, 150, 8, Font{"DejaVu Sans", 14, true}));
+  l.title.items.push_back(textItem(shown ? "Container Register (as listed)" : "Container Register", 0, 0, 150, 8,
+                                   Font{"DejaVu Sans", 14, true}));
   Item printed = dateItem(200, 1, 73, Align::Right);
   l.title.items.push_back(printed);
 
   // Widths in mm fill the 273 mm between the margins (1 mm between columns).
+  const double deWidth = shown ? 44 : 52, qtyWidth = shown ? 18 : 10;
   const std::vector<Column> captions = {
-      {"Code", 12, Align::Right}, {"Description", 52}, {"Type", 32},    {"Material", 26},
-      {"Qty", 10, Align::Right},  {"Cost", 18, Align::Right}, {"Bought", 21, Align::Center},
+      {"Code", 12, Align::Right}, {"Description", deWidth}, {"Type", 32},    {"Material", 26},
+      {shown ? "In use/Qty" : "Qty", qtyWidth, Align::Right},  {"Cost", 18, Align::Right}, {"Bought", 21, Align::Center},
       {"Frost-proof", 19},        {"Origin", 30},      {"Supplier", 44},
   };
   const Font headFont{"DejaVu Sans", 8, true}, rowFont{"DejaVu Sans", 8};
   l.pageHeader = tableHeader(captions, 6, headFont);
 
   std::vector<Column> row = {
-      {"potcd", 12, Align::Right}, {"potde", 52},  {"potTypeDe", 32}, {"material", 26},
-      {"qty", 10, Align::Right},   {"cost", 18, Align::Right, false, 2}, {"buydt", 21, Align::Center},
+      {"potcd", 12, Align::Right}, {"potde", deWidth},  {"potTypeDe", 32}, {"material", 26},
+      {shown ? "inuse" : "qty", qtyWidth, Align::Right},   {"cost", 18, Align::Right, false, 2}, {"buydt", 21, Align::Center},
       {"cfrostproo", 19},          {"origin", 30}, {"suppname", 44},
   };
   row.back().expression = [](const ReportSource& r, const PageContext&) { return squeezed(r.value("suppname")); };
@@ -76,7 +80,12 @@ Layout build() {
 }  // namespace
 
 const Layout& ga628r01() {
-  static const Layout layout = build();
+  static const Layout layout = build(false);
+  return layout;
+}
+
+const Layout& ga628r01Shown() {
+  static const Layout layout = build(true);
   return layout;
 }
 

@@ -11,5 +11,9 @@ namespace reports {
 
 // The layout; fed by a runtime::report::WorkAreaSource over `output28`.
 const runtime::report::Layout& ga628r01();
+// The register of the containers the browser lists, in the list's order, over
+// the cursor of containers::buildShownOutput28: the quantity column shows the
+// items in use today against the quantity.
+const runtime::report::Layout& ga628r01Shown();
 
 }  // namespace reports

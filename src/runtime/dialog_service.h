@@ -34,14 +34,25 @@ class DialogService {
   // captioned "File name" and the button "Select". The file chosen, nullopt
   // when cancelled.
   virtual std::optional<QString> openPicture(const QString& startFolder, const QStringList& types) = 0;
+  // The standard save-file dialog, starting at `startPath`, offering `filters`
+  // ("CSV files (*.csv)", ...): the path and the filter chosen, nullopt when
+  // cancelled. The dialog itself asks before a file is replaced.
+  struct SaveChoice {
+    QString path;
+    QString filter;
+  };
+  virtual std::optional<SaveChoice> chooseSaveFile(const QString& title, const QString& startPath,
+                                                   const QStringList& filters) = 0;
 };
 
-// The Qt dialogs: a QMessageBox with the request's buttons, QFileDialog for folders.
+// The Qt dialogs: a QMessageBox with the request's buttons, QFileDialog for folders and files.
 class QtDialogService : public DialogService {
  public:
   int choose(const ChoiceRequest& request) override;
   std::optional<QString> chooseFolder(const QString& title, const QString& startFolder) override;
   std::optional<QString> openPicture(const QString& startFolder, const QStringList& types) override;
+  std::optional<SaveChoice> chooseSaveFile(const QString& title, const QString& startPath,
+                                           const QStringList& filters) override;
 };
 
 }  // namespace runtime

@@ -49,4 +49,12 @@ std::optional<QString> QtDialogService::openPicture(const QString& startFolder, 
   return dialog.selectedFiles().first();
 }
 
+std::optional<DialogService::SaveChoice> QtDialogService::chooseSaveFile(const QString& title, const QString& startPath,
+                                                                       const QStringList& filters) {
+  QString filter = filters.value(0);
+  const QString chosen = QFileDialog::getSaveFileName(nullptr, title, startPath, filters.join(";;"), &filter);
+  if (chosen.isEmpty()) return std::nullopt;
+  return SaveChoice{chosen, filter};
+}
+
 }  // namespace runtime

@@ -22,6 +22,11 @@ ScriptedDialogs& ScriptedDialogs::answerPicture(std::optional<QString> file) {
   return *this;
 }
 
+ScriptedDialogs& ScriptedDialogs::answerSaveFile(std::optional<QString> path, QString filter) {
+  script_.push_back(Step{Kind::SaveFile, {}, std::move(filter), std::move(path)});
+  return *this;
+}
+
 void ScriptedDialogs::fail(const std::string& what) {
   if (onFailure_) onFailure_(what);
   else std::cerr << "ScriptedDialogs: " << what << '\n';
@@ -51,7 +56,21 @@ std::optional<QString> ScriptedDialogs::chooseFolder(const QString& title, const
     fail("unexpected folder dialog \"" + title.toStdString() + "\"");
     return std::nullopt;
   }
-  return script_[next_++].folder;
+  return script_[next_++].answer;
+}
+
+std::optional<DialogService::SaveChoice> ScriptedDialogs::chooseSaveFile(const QString& title, const QString& startPath,
+                                                                        const QStringList& filters) {
+  saveRequests_.push_back({title, startPath, filters});
+  if (next_ >= script_.size() || script_[next_].kind != Kind::SaveFile) {
+    fail("unexpected save-file dialog \"" + title.toStdString() + "\"");
+    return std::nullopt;
+  }
+  const Step& step = script_[next_++];
+  if (!step.answer) return std::nullopt;
+  const QString filter = step.button.isEmpty() ? filters.value(0) : step.button;
+  if (!filters.contains(filter)) fail("save-file dialog \"" + title.toStdString() + "\" offers no filter " + filter.toStdString());
+  return SaveChoice{*step.answer, filter};
 }
 
 std::optional<QString> ScriptedDialogs::openPicture(const QString& startFolder, const QStringList& types) {
@@ -61,7 +80,7 @@ std::optional<QString> ScriptedDialogs::openPicture(const QString& startFolder, 
     fail("unexpected picture dialog starting in \"" + startFolder.toStdString() + "\"");
     return std::nullopt;
   }
-  return script_[next_++].folder;
+  return script_[next_++].answer;
 }
 
 bool ScriptedDialogs::verifyDone() {
@@ -69,8 +88,9 @@ bool ScriptedDialogs::verifyDone() {
   for (; next_ < script_.size(); ++next_)
     fail(script_[next_].kind == Kind::Choice
              ? "expected question \"" + script_[next_].textContains.toStdString() + "\" was never asked"
-             : std::string(script_[next_].kind == Kind::Folder ? "expected folder dialog was never shown"
-                                                               : "expected picture dialog was never shown"));
+             : std::string(script_[next_].kind == Kind::Folder    ? "expected folder dialog was never shown"
+                           : script_[next_].kind == Kind::Picture ? "expected picture dialog was never shown"
+                                                                  : "expected save-file dialog was never shown"));
   return done;
 }
 

@@ -20,6 +20,7 @@
 #include "runtime/error_traps.h"
 #include "runtime/text.h"
 #include "screens/controls.h"
+#include "screens/list_export.h"
 #include "xbase/text_case.h"
 
 namespace screens {
@@ -141,6 +142,14 @@ void GA100S43::buildControls() {
   options->addLayout(itemsRow);
   foot->addLayout(options);
 
+  auto* exportHst = button(this, "cmdExport", "Export\u2026", "Export the usage history to a CSV or PDF file");
+  foot->addWidget(exportHst, 0, Qt::AlignBottom);
+  connect(exportHst, &QPushButton::clicked, this, [this] {
+    guarded([&] {
+      exportLines(rt(), "Export the usage history", "usage_history", "Container Usage History", hst_, "GA100S43",
+                  "Container Usage History: " + runtime::fromQt(potDe_->text()).value_or(""));
+    });
+  });
   auto* close = button(this, "cmdClose", "Close");
   foot->addWidget(close, 0, Qt::AlignBottom);
   top->addLayout(foot);

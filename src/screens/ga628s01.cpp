@@ -32,6 +32,7 @@
 #include "runtime/text.h"
 #include "schema/tables.h"
 #include "screens/controls.h"
+#include "screens/ga628s01_finder.h"
 
 namespace screens {
 namespace {
@@ -165,6 +166,8 @@ void GA628S01::buildControls() {
   lists->setColumnStretch(0, 3);
   lists->setColumnStretch(1, 1);
   lists->setRowStretch(1, 1);
+  buildFinder(top);
+  buildKeys();
   top->addLayout(lists, 1);
 
   auto* foot = new QHBoxLayout;   // made in reading order, which the tab order follows
@@ -183,6 +186,7 @@ void GA628S01::buildControls() {
   foot->addWidget(print);
   foot->addWidget(close);
   top->addLayout(foot);
+  buildExport(foot, lists);
   // The labels over the two lists name them.
   for (const char* list : {"BMindx", "HSTx"})
     findChild<QLabel*>(QString("lbl") + list)->setBuddy(findChild<QWidget*>(list));
@@ -302,6 +306,7 @@ void GA628S01::init() {
   fillMats();
   matList_->setCurrentIndex(0);
   order_->button(1)->setChecked(true);
+  refreshLots();
   fillBm();
   showRow(1);
   // The database level: 3 when specdata has the HYBRIDSP field, else 2.
@@ -374,7 +379,7 @@ long long GA628S01::chosenMaterial() const {
 void GA628S01::fillBm() {
   const containers::BmOrder order =
       order_->checkedId() == 2 ? containers::BmOrder::AlphaType : containers::BmOrder::TypeAlpha;
-  runtime::Array bm = containers::fillBm(rt(), {chosenType(), chosenMaterial()}, order);
+  runtime::Array bm = narrowed(containers::fillBm(rt(), {chosenType(), chosenMaterial()}, order));
   const int keep = selectedRow();
   const int rows = bm.rows();
   bmModel_->setList(nullptr);

@@ -12,29 +12,39 @@
 // cmdEditType and cmdAddType (type picture buttons), HSTx (history panel),
 // the photo panel (ga628s01_photo.cpp): Image1 (a click opens the photo
 // viewer GA628S04), picname, GetNewPhoto "1. Find a Photo", cmdSAVEpic
-// "2. Save", cmdCLEARpic "Clear". Its "Tutorial" button is the frame's; Init
+// "2. Save", cmdCLEARpic "Clear". The finder: txtFind "Find:" and chkFree
+// "Only with free items" over the list; cmdExport and cmdExportHST "Export…"
+// (the list, the history panel). Its "Tutorial" button is the frame's; Init
 // primes a tutorial the menu has started (g6common/tutorials.h).
 // Form properties: lastBMX, pathrecno, ProgVersion, and those of the frame.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 #include "containers/pick_lists.h"
+#include "containers/pot_search.h"
 #include "runtime/variables.h"
 #include "screens/photo_picture.h"
 #include "screens/pick_list_model.h"
 #include "screens/screen_frame.h"
 
+class QBoxLayout;
 class QButtonGroup;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QGridLayout;
+class QHBoxLayout;
 class QListView;
 class QPushButton;
 class QRadioButton;
 class QToolButton;
 
 namespace screens {
+
+class GA628S02;
 
 class GA628S01 : public ScreenFrame {
   Q_OBJECT
@@ -84,6 +94,16 @@ class GA628S01 : public ScreenFrame {
   // editor GA628S02 (ga628s01_edit.cpp).
   void onAdd();
   void onEdit();
+  // The editor on the selected container; `whenOpen` is called before it runs.
+  void editSelected(const std::function<void(GA628S02&)>& whenOpen);
+  // Keyboard and mouse habits (ga628s01_keys.cpp): Enter, double click, Del,
+  // Ctrl+N, Ctrl+P, Ctrl+F.
+  void buildKeys();
+  void onDeleteKey();
+  // "Export…" of the container list and of the history panel (ga628s01_export.cpp).
+  void buildExport(QHBoxLayout* foot, QGridLayout* lists);
+  void onExport();
+  void onExportHistory();
   // The history panel and the two type buttons (ga628s01_types.cpp).
   void showHistory(bool noneRow);   // rebuilds HST for the container `pots` stands on
   void onEditType();
@@ -103,6 +123,15 @@ class GA628S01 : public ScreenFrame {
   // Shows `file` fitted in Image1; false (and the reason in picname) when it is no picture.
   bool showPicture(const QString& file, const QString& name);
   QString startFolder();            // where the picture dialog opens
+
+  // The search box, the free filter and the occupancy column (ga628s01_search.cpp).
+  struct Finder;
+  void buildFinder(QBoxLayout* top);
+  void refreshLots();                               // occupancy and search words, read again
+  containers::BmNarrowing narrowing() const;        // what the search box and check box ask
+  runtime::Array narrowed(runtime::Array full);     // BM as they leave the list fillBm built
+  void refilter();                                  // a keystroke, or the check box
+
 
   runtime::Array potTypes_;
   runtime::Array mats_;
@@ -138,6 +167,7 @@ class GA628S01 : public ScreenFrame {
   QString shownFile_;               // the Linux file Image1 shows; empty when none
   std::optional<PendingPhoto> pending_;
   PictureCache pictures_;
+  std::unique_ptr<Finder> finder_;
 };
 
 }  // namespace screens

@@ -14,6 +14,7 @@ void GA628S01::onAdd() {
     GA628S02 editor(rt(), true, {}, chosenType());
     if (editor.start()) runChild(editor);
   }
+  refreshLots();
   fillBm();
   const uint32_t last = pots.reccount();
   if (last != before + 1) return;
@@ -27,7 +28,9 @@ void GA628S01::onAdd() {
   }
 }
 
-void GA628S01::onEdit() {
+void GA628S01::onEdit() { editSelected({}); }
+
+void GA628S01::editSelected(const std::function<void(GA628S02&)>& whenOpen) {
   if (!photoGuardAllows()) return;
   const int row = selectedRow();
   const runtime::Array& bm = rt().vars().array("BM");
@@ -35,8 +38,12 @@ void GA628S01::onEdit() {
   rt().data().area("pots").go(static_cast<uint32_t>(bm.at(row, 2).asInt()));
   {
     GA628S02 editor(rt(), false, shownPicture(), 0);
-    if (editor.start()) runChild(editor);
+    if (editor.start()) {
+      if (whenOpen) whenOpen(editor);
+      runChild(editor);
+    }
   }
+  refreshLots();
   fillBm();
   const int shown = selectedRow();
   showRow(shown >= 1 ? shown : 1);

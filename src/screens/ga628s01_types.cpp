@@ -53,6 +53,7 @@ void GA628S01::afterTypeEditor() {
     close();
     return;
   }
+  refreshLots();   // a type's new name is searched for
   fillTypes();   // a row beyond the end of the new list becomes row 1, "All"
 }
 

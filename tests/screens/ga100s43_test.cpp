@@ -18,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/scripted_dialogs.h"
 #include "screens/ga628s02_fixture.h"
+#include "support/core/temp_dir.h"
 
 namespace {
 
@@ -203,6 +205,23 @@ TEST_F(UsageHistoryScreen, PictureForAPersonToLookAt) {
     }
   }
   s->close();
+}
+
+// "Export…" writes the lines shown (here the events still open) to the PDF
+// file chosen in the save-file dialog, under the container's name.
+TEST_F(UsageHistoryScreen, ExportWritesTheLinesShownToTheFileChosen) {
+  auto s = open();
+  testsupport::click(*s, "cmdNOW");
+  testsupport::TempDir out;
+  const QString pdf = QString::fromStdString(out.path()) + "/usage.pdf";
+  auto& dialogs = dynamic_cast<runtime::ScriptedDialogs&>(f.rt->dialogs());
+  dialogs.answerSaveFile(pdf, "PDF files (*.pdf)");
+  testsupport::click(*s, "cmdExport");
+  EXPECT_TRUE(dialogs.verifyDone());
+  const std::string text = testsupport::pdfText(pdf.toStdString());
+  EXPECT_NE(text.find("Container Usage History: 12 Blue pot by the door"), std::string::npos) << text;
+  for (const QString& line : dateLines(*s)) EXPECT_NE(text.find(line.toStdString()), std::string::npos) << line.toStdString();
+  EXPECT_EQ(text.find("to 01/02/2024"), std::string::npos) << "a closed event is not shown, nor exported";
 }
 
 }  // namespace
