@@ -1,11 +1,8 @@
 // The common base form; see screen_frame.h.
 #include "screens/screen_frame.h"
 
-#include <QCoreApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QEvent>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
 #include <QMouseEvent>
@@ -21,20 +18,10 @@
 #include "runtime/error_traps.h"
 #include "runtime/screen_runner.h"
 #include "screens/controls.h"
+#include "screens/data_pictures.h"
 
 namespace screens {
 namespace {
-
-// bmps/window_shade.png beside the program or in the source tree's bmps folder.
-QPixmap shadePicture() {
-  for (const QString& dir : {QCoreApplication::applicationDirPath() + "/bmps",
-                             QCoreApplication::applicationDirPath() + "/../bmps",
-                             QDir::currentPath() + "/bmps"}) {
-    QFileInfo file(dir + "/window_shade.png");
-    if (file.exists()) return QPixmap(file.filePath());
-  }
-  return {};
-}
 
 constexpr QSize kFlagSize(36, 22);
 
@@ -63,7 +50,7 @@ ScreenFrame::ScreenFrame(runtime::Runtime& rt, const QString& formName, Parts pa
   if (parts_.windowShade) {
     shade_ = new QLabel(this);
     shade_->setObjectName("windowshade");
-    QPixmap picture = shadePicture();
+    QPixmap picture(dataPicture("window_shade.png"));
     if (!picture.isNull()) {
       shade_->setPixmap(picture);
       shade_->setScaledContents(true);
