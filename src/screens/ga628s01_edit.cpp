@@ -14,6 +14,7 @@ void GA628S01::onAdd() {
     GA628S02 editor(rt(), true, {}, chosenType());
     if (editor.start()) runChild(editor);
   }
+  if (closeForChildFlags()) return;
   fillBm();
   const uint32_t last = pots.reccount();
   if (last != before + 1) return;
@@ -37,6 +38,7 @@ void GA628S01::onEdit() {
     GA628S02 editor(rt(), false, shownPicture(), 0);
     if (editor.start()) runChild(editor);
   }
+  if (closeForChildFlags()) return;
   fillBm();
   const int shown = selectedRow();
   showRow(shown >= 1 ? shown : 1);

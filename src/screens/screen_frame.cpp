@@ -17,6 +17,7 @@
 #include "g6common/rescale.h"
 #include "runtime/error_traps.h"
 #include "runtime/screen_runner.h"
+#include "screens/close_flags.h"
 #include "screens/controls.h"
 #include "screens/data_pictures.h"
 
@@ -120,6 +121,15 @@ int ScreenFrame::runChild(QWidget& child) {
   setProperty("offdoing", false);
   focusBack();
   return result;
+}
+
+bool ScreenFrame::closeForChildFlags() {
+  runtime::Variables& v = rt_.vars();
+  if (firstScreen() && !v.flag("getoutprog", false) && v.flag("goscreen1", false))
+    v.set("goscreen1", xbase::Value(false));
+  if (!closeFlagSet(rt_)) return false;
+  close();
+  return true;
 }
 
 void ScreenFrame::frameLoad() { setProperty("formlogged", false); }
