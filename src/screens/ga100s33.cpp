@@ -107,6 +107,8 @@ void GA100S33::buildControls() {
   });
 }
 
+void GA100S33::afterOtherLanguage() { setWindowTitle(windowTitle() + " " + plantName_); }
+
 bool GA100S33::start() { return rt().traps().guard([&] { init(); }); }
 
 void GA100S33::init() {

@@ -49,6 +49,7 @@ class GA100S33 : public ScreenFrame {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  void afterOtherLanguage() override;   // the plant's name after the German caption
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:

@@ -11,7 +11,6 @@
 #include "g6common/formreg.h"
 #include "runtime/error_traps.h"
 #include "runtime/text.h"
-#include "screens/close_flags.h"
 #include "screens/controls.h"
 #include "screens/ga100s33.h"
 #include "screens/memo_links.h"
@@ -112,7 +111,7 @@ void GA100S54::onGoogle() {
     GA100S33 browser(rt(), "MY");
     if (browser.start()) runChild(browser);
   }
-  if (closeFlagSet(rt())) close();
+  closeForChildFlags();
 }
 
 void GA100S54::closeEvent(QCloseEvent* e) {

@@ -67,6 +67,7 @@ class GA628S01 : public ScreenFrame {
  protected:
   void closeEvent(QCloseEvent* e) override;
   void afterOtherLanguage() override;
+  bool firstScreen() const override { return true; }
 
  private:
   void buildControls();
@@ -108,7 +109,7 @@ class GA628S01 : public ScreenFrame {
   void showHistory(bool noneRow);   // rebuilds HST for the container `pots` stands on
   void onEditType();
   void onAddType();
-  void afterTypeEditor();           // close on getoutprog/goscreen1, else rebuild the type list
+  void afterTypeEditor();           // the close flags, else rebuild the type list
 
   // The photo panel (ga628s01_photo.cpp).
   QLayout* buildPhotoPanel();

@@ -14,6 +14,7 @@ void GA628S01::onAdd() {
     GA628S02 editor(rt(), true, {}, chosenType());
     if (editor.start()) runChild(editor);
   }
+  if (closeForChildFlags()) return;
   refreshLots();
   fillBm();
   const uint32_t last = pots.reccount();
@@ -43,6 +44,7 @@ void GA628S01::editSelected(const std::function<void(GA628S02&)>& whenOpen) {
       runChild(editor);
     }
   }
+  if (closeForChildFlags()) return;
   refreshLots();
   fillBm();
   const int shown = selectedRow();

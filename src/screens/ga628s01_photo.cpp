@@ -252,6 +252,7 @@ void GA628S01::onPhotoClicked() {
   if (shownFile_.isEmpty()) return;
   GA628S04 viewer(rt(), shownFile_);
   if (viewer.start()) runChild(viewer);
+  closeForChildFlags();
 }
 
 bool GA628S01::photoGuardAllows() {

@@ -49,10 +49,7 @@ void GA628S01::onAddType() {
 }
 
 void GA628S01::afterTypeEditor() {
-  if (rt().vars().flag("getoutprog", false) || rt().vars().flag("goscreen1", false)) {
-    close();
-    return;
-  }
+  if (closeForChildFlags()) return;
   refreshLots();   // a type's new name is searched for
   fillTypes();   // a row beyond the end of the new list becomes row 1, "All"
 }

@@ -246,6 +246,7 @@ void GA628S02::buildControls() {
       const std::string opotde = runtime::fromQt(property("opotde").toString()).value_or(std::string());
       GA100S43 history(rt(), potcd_, opotde);
       if (history.start()) runChild(history);
+      closeForChildFlags();
     });
   });
   connect(print_, &QAbstractButton::clicked, this, [this] { guarded([&] { onPrint(); }); });

@@ -17,10 +17,7 @@ void GA628S02::onGetSupplier() {
     if (chooser.start()) runChild(chooser);
   }
   // Closed from a profile editor with a right click or a wheel turn on its "Close".
-  if (rt().vars().flag("getoutprog", false) || rt().vars().flag("goscreen1", false)) {
-    close();
-    return;
-  }
+  if (closeForChildFlags()) return;
   if (rt().vars().integer("supplierCD", 0) != before) showSupplier();
 }
 
@@ -35,6 +32,7 @@ void GA628S02::onSupplierAddress() {
   }
   rt().vars().set("ftext", xbase::Value(*text));
   showSupplierDetails(*this, rt());
+  closeForChildFlags();
 }
 
 }  // namespace screens

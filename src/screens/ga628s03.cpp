@@ -213,7 +213,7 @@ void GA628S03::onEdit() {
     GA100S11 editor(rt(), false, xbase::trimRight(gardener->getString("profilecd")));
     if (editor.start()) runChild(editor);
   }
-  if (closingWithChild()) return;
+  if (closeForChildFlags()) return;
   fillsrcs();
   if (position_ > srcs_.rows()) selectPosition(srcs_.rows());
   showProfile();
@@ -226,18 +226,12 @@ void GA628S03::onAddProfile(const char* profilecd) {
     GA100S11 editor(rt(), true, profilecd);
     if (editor.start()) runChild(editor);
   }
-  if (closingWithChild()) return;
+  if (closeForChildFlags()) return;
   fillsrcs();
   int again = 1;
   for (int r = 1; r <= srcs_.rows() && remembered != containers::kInitNo; ++r)
     if (srcs_.at(r, 2).asInt() == remembered) again = r;
   selectPosition(again);
-}
-
-bool GA628S03::closingWithChild() {
-  if (!rt().vars().flag("getoutprog", false) && !rt().vars().flag("goscreen1", false)) return false;
-  close();
-  return true;
 }
 
 bool GA628S03::eventFilter(QObject* watched, QEvent* e) {

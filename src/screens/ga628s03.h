@@ -60,8 +60,6 @@ class GA628S03 : public ScreenFrame {
   void onSelect();
   void onEdit();
   void onAddProfile(const char* profilecd);
-  // After GA100S11 returns: true when the close flags ask this screen to close too.
-  bool closingWithChild();
 
   runtime::Array srcs_;
   int position_ = 0;

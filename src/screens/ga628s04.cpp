@@ -2,8 +2,6 @@
 #include "screens/ga628s04.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,21 +14,9 @@
 
 #include "runtime/error_traps.h"
 #include "screens/controls.h"
+#include "screens/data_pictures.h"
 
 namespace screens {
-namespace {
-
-// bmps/backgrnd.jpg beside the program or in the current folder's bmps folder.
-QString backgroundFile() {
-  for (const QString& dir : {QCoreApplication::applicationDirPath() + "/bmps",
-                             QCoreApplication::applicationDirPath() + "/../bmps", QDir::currentPath() + "/bmps"}) {
-    const QString file = dir + "/backgrnd.jpg";
-    if (QFileInfo::exists(file)) return file;
-  }
-  return {};
-}
-
-}  // namespace
 
 GA628S04::GA628S04(runtime::Runtime& rt, QString photoPath, QWidget* parent)
     : ScreenFrame(rt, "GA628S04", Parts{false}, parent), path_(std::move(photoPath)) {
@@ -80,7 +66,7 @@ void GA628S04::init() {
 
 void GA628S04::fit() {
   const bool photoSet = !pathText_->text().isEmpty();
-  const QString file = photoSet ? path_ : backgroundFile();
+  const QString file = photoSet ? path_ : dataPicture("backgrnd.jpg");
   problem_.clear();
   if (file.isEmpty()) {
     image_->clear();

@@ -3,9 +3,7 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QEvent>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
 #include <QMouseEvent>
@@ -20,22 +18,13 @@
 #include "g6common/rescale.h"
 #include "runtime/error_traps.h"
 #include "runtime/screen_runner.h"
+#include "screens/close_flags.h"
 #include "screens/controls.h"
 #include "screens/gat01s01.h"
+#include "screens/data_pictures.h"
 
 namespace screens {
 namespace {
-
-// bmps/window_shade.png beside the program or in the source tree's bmps folder.
-QPixmap shadePicture() {
-  for (const QString& dir : {QCoreApplication::applicationDirPath() + "/bmps",
-                             QCoreApplication::applicationDirPath() + "/../bmps",
-                             QDir::currentPath() + "/bmps"}) {
-    QFileInfo file(dir + "/window_shade.png");
-    if (file.exists()) return QPixmap(file.filePath());
-  }
-  return {};
-}
 
 constexpr QSize kFlagSize(36, 22);
 
@@ -64,7 +53,7 @@ ScreenFrame::ScreenFrame(runtime::Runtime& rt, const QString& formName, Parts pa
   if (parts_.windowShade) {
     shade_ = new QLabel(this);
     shade_->setObjectName("windowshade");
-    QPixmap picture = shadePicture();
+    QPixmap picture(dataPicture("window_shade.png"));
     if (!picture.isNull()) {
       shade_->setPixmap(picture);
       shade_->setScaledContents(true);
@@ -140,6 +129,15 @@ int ScreenFrame::runChild(QWidget& child) {
   setProperty("offdoing", false);
   focusBack();
   return result;
+}
+
+bool ScreenFrame::closeForChildFlags() {
+  runtime::Variables& v = rt_.vars();
+  if (firstScreen() && !v.flag("getoutprog", false) && v.flag("goscreen1", false))
+    v.set("goscreen1", xbase::Value(false));
+  if (!closeFlagSet(rt_)) return false;
+  close();
+  return true;
 }
 
 void ScreenFrame::frameLoad() { setProperty("formlogged", false); }

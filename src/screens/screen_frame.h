@@ -69,6 +69,11 @@ class ScreenFrame : public QWidget {
   // takes the return half of GotFocus at once (register cut back, shade off):
   // a desktop without a window manager never activates the form again.
   int runChild(QWidget& child);
+  // After a child screen has returned: when it was left with `getoutprog` set
+  // (every screen of the program closes) or `goscreen1` set (back to the first
+  // screen), this screen closes too and true is returned. The program's first
+  // screen is where `goscreen1` stops: it is cleared there and the screen stays.
+  bool closeForChildFlags();
 
  protected:
   runtime::Runtime& rt() { return rt_; }
@@ -107,6 +112,9 @@ class ScreenFrame : public QWidget {
   // return the open screens follow the language chosen there, and the form
   // closes when `getoutprog` is set (else `goscreen1` is cleared).
   void openTutorial();
+
+  // True on the program's first screen, the one `goscreen1` returns to.
+  virtual bool firstScreen() const { return false; }
 
   // Hooks (see the file comment).
   virtual void registerForm();                 // first GotFocus: enter the register of open forms

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QImage>
 #include <QSettings>
 #include <QLabel>
 #include <QLocale>
@@ -27,11 +28,15 @@
 #include "screens/ga000s00.h"
 #include "screens/ga000s01.h"
 #include "screens/ga100s11.h"
+#include "screens/ga100s33.h"
 #include "screens/ga100s43.h"
+#include "screens/ga100s54.h"
 #include "screens/ga628s01.h"
 #include "screens/ga628s02.h"
 #include "screens/ga628s03.h"
+#include "screens/ga628s04.h"
 #include "screens/ga628s05.h"
+#include "screens/surfbord.h"
 #include "support/core/db_builder.h"
 #include "xbase/text_case.h"
 
@@ -63,12 +68,36 @@ class SecondLanguage : public ::testing::Test {
   }
   runtime::Runtime& r() { return db.rt.rt(); }
 
+  // The memo editor, the web browser (without search engines), the surfboard
+  // and the photo viewer on a photo, opened over the browser as the program
+  // opens them; the web browser and the memo editor on the fixture's one plant.
+  void openMemoWebAndPhotoScreens(std::vector<std::unique_ptr<QWidget>>& out) {
+    db.area("plants").append({{"plantno", Value(10)}, {"genus", Value("Rosa")}});
+    auto memo = std::make_unique<screens::GA100S54>(r(), "Title");
+    EXPECT_TRUE(memo->start());
+    out.push_back(std::move(memo));
+    auto web = std::make_unique<screens::GA100S33>(r(), "MY");
+    EXPECT_TRUE(web->start());
+    out.push_back(std::move(web));
+    auto board = std::make_unique<screens::SURFBORD>(r());
+    EXPECT_TRUE(board->start());
+    out.push_back(std::move(board));
+    QImage photo(64, 48, QImage::Format_RGB32);
+    photo.fill(Qt::darkGreen);
+    const QString photoFile = QString::fromStdString(dir.file("photo.jpg"));
+    EXPECT_TRUE(photo.save(photoFile, "JPG"));
+    auto viewer = std::make_unique<screens::GA628S04>(r(), photoFile);
+    EXPECT_TRUE(viewer->start());
+    out.push_back(std::move(viewer));
+  }
+
   // Every screen of the program, opened as the program opens it.
   std::vector<std::unique_ptr<QWidget>> openScreens() {
     std::vector<std::unique_ptr<QWidget>> out;
     auto browser = std::make_unique<screens::GA628S01>(r());
     EXPECT_TRUE(browser->start());
     out.push_back(std::move(browser));
+    openMemoWebAndPhotoScreens(out);
     db.area("pots").go(1);
     auto editor = std::make_unique<screens::GA628S02>(r(), false, std::string(), 0);
     EXPECT_TRUE(editor->start());
@@ -108,12 +137,12 @@ class SecondLanguage : public ::testing::Test {
     return out;
   }
   // The German caption of every row of `captions`, by key; empty for a row
-  // whose caption the screen sets itself (canvary), which stays as the screen made it.
+  // whose control the screen captions itself while it runs.
   std::map<std::string, QString> germanRows() {
     std::map<std::string, QString> out;
     xbase::WorkArea& c = r().data().use(schema::tablePath(homeDir, "captions"), "captionsread");
     for (c.goTop(); !c.eof(); c.skip()) {
-      std::string german = c.getString("ocaption");
+      std::string german = c.get("canvary").asLogical() ? std::string() : c.getString("ocaption");
       german.erase(german.find_last_not_of(' ') + 1);
       if (c.get("canvary").asLogical()) german.clear();
       out[xbase::upperText(c.getString("formcd") + c.getString("dadname") + c.getString("labelname"))] =
@@ -167,18 +196,23 @@ TEST_F(SecondLanguage, ScreensOpenInGermanAndSwitchBackOnTheFlag) {
     // The German flag: black at the top, gold at the bottom.
     const QImage shown = flag->pixmap().toImage();
     EXPECT_EQ(shown.pixelColor(2, 1), QColor(Qt::black));
-    int translated = 0;
+    // Every caption whose German differs from its English changes.
+    int translated = 0, differing = 0;
     for (const auto& [key, caption] : designed(screen)) {
       const auto row = rows.find(key);
       if (row == rows.end() || row->second.isEmpty()) continue;
-      if (key.rfind("GA628S01", 0) == 0 && key.substr(8, 40) == std::string(40, ' ')) {
-        EXPECT_TRUE(caption.startsWith(row->second)) << caption.toStdString();   // with the version after it
+      const bool titleWithMore = (key.rfind("GA628S01", 0) == 0 || key.rfind("GA100S33", 0) == 0) &&
+                                 key.substr(8, 40) == std::string(40, ' ');
+      if (titleWithMore) {
+        EXPECT_TRUE(caption.startsWith(row->second)) << caption.toStdString();   // the version or plant after it
       } else {
         EXPECT_EQ(caption, row->second) << key;
       }
       translated += caption != english[i].at(key);
+      differing += !english[i].at(key).startsWith(row->second);
     }
-    EXPECT_GT(translated, 3);
+    EXPECT_GT(translated, 0);
+    EXPECT_EQ(translated, differing);
     screen.resize(screen.sizeHint());
     screen.grab().save(shots + "/" + screen.objectName() + "_de.png");
     if (const char* keep = std::getenv("POTS_SHOTS_DIR"))

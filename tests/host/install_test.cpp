@@ -1,7 +1,7 @@
 // `cmake --install` into a temporary prefix gives the tree a Linux desktop
 // expects: both programs in bin, the desktop entry, the icon (SVG and every PNG
-// size, each of the size its folder says) and the metainfo; the desktop entry
-// and the metainfo pass desktop-file-validate and appstreamcli validate.
+// size, each of the size its folder says), the metainfo and the program's own
+// pictures; the desktop entry and the metainfo pass desktop-file-validate and appstreamcli validate.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -62,6 +62,9 @@ TEST(Install, TheTreeHoldsTheProgramsAndTheDesktopFilesAndTheyValidate) {
     const QImage icon(QString::fromStdString(share + "/icons/hicolor/" + folder + "/apps/" + id + ".png"));
     EXPECT_EQ(icon.size(), QSize(size, size)) << folder;
   }
+  // The program's own pictures, where the installed program looks for them.
+  for (const char* picture : {"window_shade.png", "backgrnd.jpg"})
+    EXPECT_FALSE(QImage(QString::fromStdString(share + "/zoppavarno/bmps/" + picture)).isNull()) << picture;
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The browser's way into the container types editor: the edit-type button
 // refuses "All", passes the count of every container of the chosen type and
 // stands potTypes on it; the add-type button opens the editor for adding; on
-// return the type list is rebuilt (the container list is not), or the browser
-// closes when the editor left a close flag set.
+// return the type list is rebuilt (the container list is not). The close
+// flags the editor leaves are in child_close_flags_test.cpp.
 #include <QComboBox>
 #include <QLineEdit>
 #include <QToolButton>
@@ -121,20 +121,6 @@ TEST(GA628S05FromBrowser, AddTypeOpensTheEditorForAddingAndListsTheNewType) {
   EXPECT_EQ(types.reccount(), 4u);
   types.go(4);
   EXPECT_EQ(types.get("potTypeNo").asInt(), 4);
-}
-
-TEST(GA628S05FromBrowser, ACloseFlagLeftByTheEditorClosesTheBrowser) {
-  for (const char* flag : {"getoutprog", "goscreen1"}) {
-    for (const char* button : {"cmdEditType", "cmdAddType"}) {
-      BrowserFixture f;
-      addRows(f);
-      auto browser = f.open();
-      chooseType(*browser, 2);
-      f.rt.screens().replaceNext(0, [&](QWidget&) { f.rt->vars().set(flag, xbase::Value(true)); }, "GA628S05");
-      click(*browser, button);
-      EXPECT_TRUE(f.rt->data().aliases().empty()) << flag << " " << button << ": the browser ended the run";
-    }
-  }
 }
 
 }  // namespace
