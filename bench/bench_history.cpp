@@ -4,8 +4,9 @@
 //
 // History: 10,000 events of one container, each on its own specimen of one of
 // 500 plants; the baseline walks the events in the order `potcd` reading the
-// fields the panel reads. The panel adds a specimen seek per event and a plant
-// seek with a display name per plant, so its ratio shows what those cost.
+// fields the panel reads. The panel adds one read of the specimen table (a
+// long history finds its specimens there rather than by a seek each) and a
+// plant seek with a display name per plant, so its ratio shows what those cost.
 // Type list: the baseline reads every `potTypes` record once in record order.
 //
 // Counters: read_ms (the baseline), build_ms, ratio = build / read.

@@ -2,10 +2,10 @@
 #include "containers/history.h"
 
 #include <cmath>
+#include <deque>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
-#include <vector>
 
 #include "containers/table_scope.h"
 #include "containers/field_text.h"
@@ -44,9 +44,11 @@ std::string specimenLine(std::string_view specimende, std::string_view gardref) 
 // a number pair in index order is the one found: the lowest record number.
 class SpecimenFinder {
  public:
+  // Views: into the finder's own copy once the table was read whole, else
+  // into the record `specimen` stands on (valid until it moves).
   struct Found {
-    std::string specimende;   // trimmed
-    std::string gardref;      // as stored
+    std::string_view specimende;   // trimmed
+    std::string_view gardref;      // as stored
   };
 
   explicit SpecimenFinder(xbase::WorkArea& specimen)
@@ -61,10 +63,12 @@ class SpecimenFinder {
     if (mapped_) {
       auto it = found_.find(pairKey(plantno, specimenno));
       if (it == found_.end()) return std::nullopt;
-      return it->second;
+      const Texts& t = it->second;
+      const std::string_view all(texts_);
+      return Found{all.substr(t.at, t.specimende), all.substr(t.at + t.specimende, t.gardref)};
     }
     if (!specimen_.seek(xbase::Value(str10(plantno).append(str10(specimenno))))) return std::nullopt;
-    return Found{std::string(trimmed(specimen_.text(fSpecimende_))), std::string(specimen_.text(fGardref_))};
+    return Found{trimmed(specimen_.text(fSpecimende_)), specimen_.text(fGardref_)};
   }
 
  private:
@@ -72,17 +76,27 @@ class SpecimenFinder {
   // many of its records: reading a record in bulk costs about that share of a seek.
   static constexpr uint32_t kSeeksPerRead = 64;
 
+  // Where a specimen's two texts stand in `texts_`, one after the other.
+  struct Texts {
+    uint32_t at, specimende, gardref;
+  };
+
   static uint64_t pairKey(long long plantno, long long specimenno) {
     return static_cast<uint64_t>(plantno) << 32 | static_cast<uint32_t>(specimenno);
   }
   void readAll() {
     xbase::TableFile& file = specimen_.file();
+    found_.reserve(specimen_.reccount());
     file.forEachRecord([&](uint32_t, const std::string& record) {
       if (xbase::TableFile::isDeleted(record)) return true;
       const uint64_t key = pairKey(std::llround(file.numberOf(record, fPlant_)),
                                    std::llround(file.numberOf(record, fSpecimen_)));
-      found_.try_emplace(key, Found{std::string(trimmed(file.textOf(record, fSpecimende_))),
-                                    std::string(file.textOf(record, fGardref_))});
+      if (found_.contains(key)) return true;   // the lowest record number stays
+      const std::string_view specimende = trimmed(file.textOf(record, fSpecimende_));
+      const std::string_view gardref = file.textOf(record, fGardref_);
+      found_.emplace(key, Texts{static_cast<uint32_t>(texts_.size()), static_cast<uint32_t>(specimende.size()),
+                                static_cast<uint32_t>(gardref.size())});
+      texts_.append(specimende).append(gardref);
       return true;
     });
     mapped_ = true;
@@ -92,8 +106,24 @@ class SpecimenFinder {
   const int fPlant_, fSpecimen_, fSpecimende_, fGardref_;
   uint32_t asked_ = 0;
   bool mapped_ = false;
-  std::unordered_map<uint64_t, Found> found_;
+  std::unordered_map<uint64_t, Texts> found_;
+  std::string texts_;   // every specimen's texts, read once
 };
+
+// The sort key of the first line of the event numbered `counter`:
+// STR(counter,10), DTOS(eventdt) and "1".
+std::string firstKey(long long counter, xbase::Date eventdt) {
+  std::string key = str10(counter);
+  key.reserve(key.size() + 9);
+  return key.append(eventdt.dtos()).append(1, '1');
+}
+
+// The key of another line of the same event: the first key with its last character changed.
+std::string lineKey(const std::string& first, char line) {
+  std::string key = first;
+  key.back() = line;
+  return key;
+}
 
 }  // namespace
 
@@ -154,7 +184,7 @@ runtime::Array fillHistory(runtime::Runtime& rt) {
   // The rows come out in the order of their keys (the event counter leads
   // the key and the line number ends it), so they need no sort.
   SpecimenFinder specimens(specimen);
-  std::vector<HstRow> rows;
+  std::deque<HstRow> rows;   // grows without moving the rows made
   long long counter = 0;
   if (events.seek(xbase::Value(potcd))) {
     for (; !events.eof() && std::llround(events.number(fPotcd)) == potcd; events.skip()) {
@@ -164,22 +194,20 @@ runtime::Array fillHistory(runtime::Runtime& rt) {
       const long long specimenno = std::llround(events.number(fSpecimen));
       const xbase::Date eventdt = dateOf(events.get(fEventdt));
       const xbase::Date outdate = dateOf(events.get(fOutdate));
-      const std::string keyHead = str10(++counter).append(eventdt.dtos());
-      auto key = [&keyHead](char line) {
-        std::string k;
-        k.reserve(keyHead.size() + 1);
-        return k.append(keyHead).append(1, line);
-      };
+      std::string key = firstKey(++counter, eventdt);
 
-      rows.push_back({historyDateLine(eventdt, outdate, format), recno, key('1')});
+      rows.push_back({historyDateLine(eventdt, outdate, format), recno, key});
       if (const auto found = specimens.find(plantno, specimenno)) {
-        rows.push_back({plantName(plantno), recno, key('2')});
-        if (!found->specimende.empty() || !trimmed(found->gardref).empty())
-          rows.push_back({specimenLine(found->specimende, found->gardref), recno, key('3')});
+        // The specimen line first: its texts may be views of the specimen record.
+        const bool described = !found->specimende.empty() || !trimmed(found->gardref).empty();
+        std::string line = described ? specimenLine(found->specimende, found->gardref) : std::string();
+        rows.push_back({plantName(plantno), recno, lineKey(key, '2')});
+        if (described) rows.push_back({std::move(line), recno, lineKey(key, '3')});
       } else {
-        rows.push_back({kNoSpecimen, recno, key('2')});
+        rows.push_back({kNoSpecimen, recno, lineKey(key, '2')});
       }
-      rows.push_back({separator, recno, key('4')});
+      key.back() = '4';
+      rows.push_back({separator, recno, std::move(key)});
     }
   }
   if (rows.empty()) return noHistory();

@@ -2,6 +2,8 @@
 #include "containers/usage_history.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string_view>
 #include <vector>
 
 #include "containers/field_text.h"
@@ -39,8 +41,6 @@ runtime::Array placeholder() {
   return hst;
 }
 
-std::string whole(long long n) { return std::to_string(n); }
-
 }  // namespace
 
 UsageHistory fillhst(runtime::Runtime& rt, long long potcd, const UsageFilter& filter) {
@@ -65,39 +65,48 @@ UsageHistory fillhst(runtime::Runtime& rt, long long potcd, const UsageFilter& f
   const int fSpecimen = events.fieldIndex("specimenno"), fEventdt = events.fieldIndex("eventdt");
   const int fOutdate = events.fieldIndex("outdate"), fPotno = events.fieldIndex("potno");
   const int fFillno = events.fieldIndex("fillno"), fMulti = events.fieldIndex("multiNo");
+  const int fSpecimende = specimen.fieldIndex("specimende"), fGardref = specimen.fieldIndex("gardref");
+  const int fGrno = specimen.fieldIndex("grno"), fPerished = specimen.fieldIndex("perished");
+  const int fAreadesc = areas.fieldIndex("areadesc");
   const std::string separator(60, '-');
+  auto whole = [&events](int field) { return std::llround(events.number(field)); };
 
   std::vector<HstRow> rows;
   long long counter = 0;
   if (events.seek(xbase::Value(potcd))) {
-    for (; !events.eof() && events.get(fPotcd).asInt() == potcd; events.skip()) {
+    for (; !events.eof() && whole(fPotcd) == potcd; events.skip()) {
       const xbase::Date outdate = dateOf(events.get(fOutdate));
-      const long long potno = events.get(fPotno).asInt();
+      const long long potno = whole(fPotno);
       if (filter.nowOnly && !outdate.empty()) continue;
       if (filter.oneItem && potno != filter.itemnum) continue;
       const uint32_t recno = events.recno();
-      const long long plantno = events.get(fPlant).asInt();
-      const long long specimenno = events.get(fSpecimen).asInt();
+      const long long plantno = whole(fPlant);
+      const long long specimenno = whole(fSpecimen);
       const xbase::Date eventdt = dateOf(events.get(fEventdt));
-      const long long multiNo = events.get(fMulti).asInt();
-      const long long fillno = events.get(fFillno).asInt();
-      const std::string keyHead = str10(potno) + str10(++counter) + eventdt.dtos();
+      const long long multiNo = whole(fMulti);
+      const long long fillno = whole(fFillno);
+      const std::string keyHead = str10(potno).append(str10(++counter)).append(eventdt.dtos());
+      auto key = [&keyHead](char line) { return std::string(keyHead).append(1, line); };
 
       std::string dateLine = historyDateLine(eventdt, outdate, format);
-      dateLine += multiNo > 0 ? std::string(" in Multiple pots")
-                              : " in Container Item#: " + whole(potno) + " Fill No: " + whole(fillno);
-      rows.push_back({std::move(dateLine), recno, keyHead + "1"});
+      if (multiNo > 0)
+        dateLine.append(" in Multiple pots");
+      else
+        dateLine.append(" in Container Item#: ").append(std::to_string(potno)).append(" Fill No: ").append(std::to_string(fillno));
+      rows.push_back({std::move(dateLine), recno, key('1')});
       if (filter.datesOnly) continue;
 
-      std::string specimende, gardref, plantName, areadesc;
-      long long grno = 0;
-      bool perished = false;
-      if (specimen.seek(xbase::Value(str10(plantno) + str10(specimenno)))) {
-        specimende = specimen.getString("specimende");
-        gardref = specimen.getString("gardref");
-        grno = specimen.get("grno").asInt();
-        perished = specimen.get("perished").asLogical();
-        areadesc = areas.eof() ? std::string() : areas.getString("areadesc");
+      // Built before getPlname runs: the texts are views of the specimen and area records.
+      std::string specimenLine, locationLine, plantName;
+      if (specimen.seek(xbase::Value(str10(plantno).append(str10(specimenno))))) {
+        const std::string_view specimende = xbase::trimRight(specimen.text(fSpecimende));
+        const std::string_view gardref = xbase::trimRight(specimen.text(fGardref));
+        if (!specimende.empty() || !gardref.empty()) {
+          specimenLine.append("  ").append(specimende).append(" : ").append(gardref);
+          if (specimen.get(fPerished).asLogical()) specimenLine.append(" (DEAD)");
+        }
+        if (std::llround(specimen.number(fGrno)) > 0)
+          locationLine.append(kCurrentLocation).append(areas.eof() ? std::string_view() : xbase::trimRight(areas.text(fAreadesc)));
         if (plants.eof()) {
           plantName = kUsageNoPlant;
         } else {
@@ -108,18 +117,18 @@ UsageHistory fillhst(runtime::Runtime& rt, long long potcd, const UsageFilter& f
         plantName = kUsageNoSpecimen;
       }
 
-      rows.push_back({plantName, recno, keyHead + "2"});
-      if (!xbase::trimRight(specimende).empty() || !xbase::trimRight(gardref).empty())
-        rows.push_back({"  " + xbase::trimRight(specimende) + " : " + xbase::trimRight(gardref) + (perished ? " (DEAD)" : ""), recno,
-                        keyHead + "3"});
-      if (grno > 0) rows.push_back({kCurrentLocation + xbase::trimRight(areadesc), recno, keyHead + "4"});
-      rows.push_back({separator, recno, keyHead + "5"});
+      rows.push_back({std::move(plantName), recno, key('2')});
+      if (!specimenLine.empty()) rows.push_back({std::move(specimenLine), recno, key('3')});
+      if (!locationLine.empty()) rows.push_back({std::move(locationLine), recno, key('4')});
+      rows.push_back({separator, recno, key('5')});
     }
   }
   UsageHistory out{placeholder(), counter};
   if (rows.empty()) return out;
 
-  std::stable_sort(rows.begin(), rows.end(), [](const HstRow& a, const HstRow& b) { return a.key < b.key; });
+  // Already in key order when the events of one item were listed.
+  auto byKey = [](const HstRow& a, const HstRow& b) { return a.key < b.key; };
+  if (!std::is_sorted(rows.begin(), rows.end(), byKey)) std::stable_sort(rows.begin(), rows.end(), byKey);
   out.hst = runtime::Array(static_cast<int>(rows.size()), 3);
   for (size_t i = 0; i < rows.size(); ++i) {
     const int r = static_cast<int>(i) + 1;
