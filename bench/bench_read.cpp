@@ -1,7 +1,8 @@
 // Reading a 1,000,000-record table with a memo field: the engine decoding three
 // fields of every record (through a work area, and through the table file's
 // bulk reader; each with the Value-free reads text/number/appendMemo into one
-// reused buffer, and with a Value per field), and `xbase dump --csv` of it, against a raw
+// reused buffer, and with a Value per field; the work area also with one
+// Value per field reused from record to record), and `xbase dump --csv` of it, against a raw
 // sequential read of the same two files, python3-dbfread and pgdbf, all timed
 // in the same run. Prints a ratio table at the end. Not run by the tests.
 //
@@ -148,6 +149,23 @@ void EngineReadValues(benchmark::State& state) {
   });
 }
 
+// The same with one Value per field reused from record to record (get into a Value).
+void EngineReadValuesReused(benchmark::State& state) {
+  scanTable(state, [](xbase::WorkArea& t, const Fields& f, double& total, size_t& text) {
+    long records = 0;
+    xbase::Value code, name, notes;
+    for (t.goTop(); !t.eof(); t.skip()) {
+      t.get(f.code, code);
+      t.get(f.name, name);
+      t.get(f.notes, notes);
+      total += code.number();
+      text += name.character().size() + notes.character().size();
+      ++records;
+    }
+    return records;
+  });
+}
+
 // The same through the table file's bulk record reader (what `xbase dump` uses).
 void EngineBulkRead(benchmark::State& state) {
   scanTable(state, [](xbase::WorkArea& t, const Fields& f, double& total, size_t& text) {
@@ -204,6 +222,7 @@ void PeerPgdbf(benchmark::State& state) {
 BENCHMARK(RawRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(EngineRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(EngineReadValues)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(EngineReadValuesReused)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(EngineBulkRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(EngineBulkReadValues)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(XbaseDumpCsv)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
@@ -217,7 +236,7 @@ int main(int argc, char** argv) {
   std::printf("table: %s (%ld records)\n", files().dbf.c_str(), files().records);
   benchratios::Reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.printRatios({"EngineRead", "EngineReadValues", "EngineBulkRead", "EngineBulkReadValues", "XbaseDumpCsv", "PeerDbfread", "PeerPgdbf"},
+  reporter.printRatios({"EngineRead", "EngineReadValues", "EngineReadValuesReused", "EngineBulkRead", "EngineBulkReadValues", "XbaseDumpCsv", "PeerDbfread", "PeerPgdbf"},
                        {"RawRead", "PeerDbfread", "PeerPgdbf"});
   benchmark::Shutdown();
 }

@@ -198,27 +198,39 @@ Value TableFile::decode(const std::string& record, int field) const {
 }
 
 Value TableFile::decode(std::string_view record, int field, MemoRead memo) const {
+  Value v;
+  decodeInto(record, field, memo, v);
+  return v;
+}
+
+void TableFile::decodeInto(std::string_view record, int field, MemoRead memo, Value& out) const {
   const FieldInfo& f = fields_[field];
-  if (flagBit(record, nullFlagsOffset_, nullBit_[field])) return Value();
+  if (flagBit(record, nullFlagsOffset_, nullBit_[field])) {
+    out = Value();
+    return;
+  }
   const char* p = record.data() + f.offset;
   switch (f.type) {
-    case 'C': case 'V': case 'Q': return Value(std::string(textOf(record, field)));
-    case 'N': case 'F': case 'I': case '+': case 'B': case 'Y': return Value(numberOf(record, field));
-    case 'D': return Value(Date::fromDtos(std::string(p, 8)));
-    case 'L': return Value(std::strchr("TtYy", p[0]) != nullptr && p[0] != '\0');
+    case 'C': case 'V': case 'Q': out.textToFill().assign(textOf(record, field)); return;
+    case 'N': case 'F': case 'I': case '+': case 'B': case 'Y': out = Value(numberOf(record, field)); return;
+    case 'D': out = Value(Date::fromDtos(std::string(p, 8))); return;
+    case 'L': out = Value(std::strchr("TtYy", p[0]) != nullptr && p[0] != '\0'); return;
     case 'T': case '@': {
       int32_t jdn = static_cast<int32_t>(dbf::getU32(p));
       int32_t ms = static_cast<int32_t>(dbf::getU32(p + 4));
-      if (jdn <= 0) return Value(DateTime());
-      return Value(DateTime{Date::fromJdn(jdn), ms});
+      out = jdn <= 0 ? Value(DateTime()) : Value(DateTime{Date::fromJdn(jdn), ms});
+      return;
     }
     case 'M': case 'G': case 'P': case 'W': {
       const uint32_t block = memoPointer(record, f);
-      if (block == 0) return Value(std::string());
+      std::string& text = out.textToFill();
+      if (block == 0) return;
       if (!memo_) corrupt(kMemoFileInvalid, name_, "field " + f.name + " points into a memo file the table does not have");
-      return Value(memo == MemoRead::Ahead ? memo_->readAhead(block) : memo_->read(block));
+      if (memo == MemoRead::Ahead) memo_->appendAhead(block, text);
+      else text = memo_->read(block);
+      return;
     }
-    default: return Value();
+    default: out = Value(); return;
   }
 }
 

@@ -88,6 +88,7 @@ class WorkArea {
   // The current record. At end of file every field reads as its blank value.
   Value get(const std::string& field) const;   // Error 12 when there is no such field
   Value get(int fieldIndex) const;
+  void get(int fieldIndex, Value& out) const;  // into `out`, reusing its text buffer
   std::string getString(const std::string& field) const { return get(field).asString(); }
   double getNumber(const std::string& field) const { return get(field).asNumber(); }
   bool isDeleted() const;

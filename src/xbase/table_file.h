@@ -144,6 +144,8 @@ class TableFile {
   // window (for sequential scans: records read in bulk or by skips).
   enum class MemoRead { Fresh, Ahead };
   Value decode(std::string_view record, int field, MemoRead memo) const;
+  // The same into `out`, reusing the text buffer it holds.
+  void decodeInto(std::string_view record, int field, MemoRead memo, Value& out) const;
   Value blankValue(int field) const;
   bool isNull(std::string_view record, int field) const;
   // Field reads without a Value, for loops over many records. textOf: a C, V

@@ -31,6 +31,14 @@ const std::string& Value::character() const {
   mismatch(type(), ValueType::Character);
 }
 
+std::string& Value::textToFill() {
+  if (auto* s = std::get_if<std::string>(&v_)) {
+    s->clear();
+    return *s;
+  }
+  return v_.emplace<std::string>();
+}
+
 Date Value::date() const {
   if (const auto* d = std::get_if<Date>(&v_)) return *d;
   mismatch(type(), ValueType::Date);

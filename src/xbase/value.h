@@ -47,6 +47,11 @@ class Value {
   // The run-time's EMPTY(): blank text, 0, .F., empty date, Null.
   bool isEmptyValue() const;
 
+  // Makes this a Character value and returns its text to fill, reusing the
+  // buffer a text value here already holds (no allocation in a loop that reads
+  // many records into one Value).
+  std::string& textToFill();
+
   friend bool operator==(const Value&, const Value&) = default;
 
  private:

@@ -373,10 +373,16 @@ void WorkArea::deleteTag(const std::string& name) {
 void WorkArea::reindex(const ProgressFn& progress) { file_->reindex(progress); }
 
 Value WorkArea::get(int index) const {
+  Value v;
+  get(index, v);
+  return v;
+}
+
+void WorkArea::get(int index, Value& out) const {
   if (index < 0 || index >= static_cast<int>(file_->fields().size()))
     throw Error(kVariableNotFound, "Field number " + std::to_string(index) + " is not found in " + alias_);
-  if (eof_) return file_->blankValue(index);
-  return file_->decode(std::string_view(Impl::current(*this)), index, TableFile::MemoRead::Ahead);
+  if (eof_) out = file_->blankValue(index);
+  else file_->decodeInto(std::string_view(Impl::current(*this)), index, TableFile::MemoRead::Ahead, out);
 }
 
 Value WorkArea::get(const std::string& field) const {

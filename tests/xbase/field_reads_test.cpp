@@ -2,7 +2,8 @@
 // the TableFile reads under them) give what get() gives, for every field type
 // they take, on full, short, blank and null values and at end of file; they
 // refuse fields of other types; a failed memo read leaves the caller's buffer
-// as it was; and a read after this process writes shows the new value.
+// as it was; a read after this process writes shows the new value; and get
+// into a reused Value holds what get() returns.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -145,6 +146,33 @@ TEST_F(FieldReads, GiveWhatGetGivesForEveryTypeAndValue) {
   EXPECT_EQ(t.text(t.fieldIndex("vtext")), "0123456789");
   EXPECT_EQ(t.number(t.fieldIndex("qty")), -1234.5);
   EXPECT_EQ(t.number(t.fieldIndex("count")), -70000.0);
+}
+
+// get into a reused Value: one per field kept across records (long text, then
+// short, then null, then blank) and one shared by every field (its type
+// changing from field to field) hold what get() returns.
+TEST_F(FieldReads, GetIntoAReusedValueGivesWhatGetGives) {
+  Session s;
+  WorkArea& t = s.use(path);
+  std::vector<Value> perField(std::size(kFields));
+  Value shared;
+  auto check = [&] {
+    for (size_t i = 0; i < std::size(kFields); ++i) {
+      SCOPED_TRACE(std::to_string(t.recno()) + " " + kFields[i].spec.name);
+      const int n = static_cast<int>(i);
+      const Value v = t.get(n);
+      t.get(n, perField[i]);
+      t.get(n, shared);
+      EXPECT_EQ(perField[i], v);
+      EXPECT_EQ(shared, v);
+    }
+  };
+  for (t.goTop(); !t.eof(); t.skip()) check();
+  check();  // end of file: blank values
+  for (uint32_t r : {1u, 3u, 2u}) {
+    t.go(r);
+    check();
+  }
 }
 
 TEST_F(FieldReads, BulkReadsGiveWhatDecodeGives) {
