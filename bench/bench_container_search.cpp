@@ -7,7 +7,6 @@
 // Counters: fillbm_ms (the baseline), narrow_ms or occupancy_ms, ratio.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -103,12 +102,3 @@ void BM_OccupancyAndFacts(benchmark::State& state) {
 BENCHMARK(BM_OccupancyAndFacts)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
