@@ -1,7 +1,7 @@
 // The pot profile editor's source buttons: "Get" opens the supplier and
 // gardener chooser GA628S03 and shows the newly chosen source; "+" puts the
-// source's name and address into `ftext` for the read-only memo editor
-// GA100S54, which opens with it once that screen is part of the program.
+// source's name and address into `ftext` and shows them in the memo editor
+// GA100S54.
 #include "containers/source_profiles.h"
 #include "runtime/text.h"
 #include "screens/ga100s54.h"

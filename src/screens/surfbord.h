@@ -1,7 +1,8 @@
 // SURFBORD, the surfboard: the one free text the user keeps across sessions
 // for copy and paste (the table `surfbord` of the current folder, first
 // record, memo `surfdata`; containers/surfboard.h). Modal, with a title-bar
-// close button, without window shade, language flag or tutorial button.
+// close button and the frame's language flag, without window shade or
+// tutorial button.
 // The table is open while the screen is. Whenever the screen closes (its
 // "Close", Esc or the title-bar close box) the text is written back; when the
 // stored text changed while the screen was open, the lines added meanwhile
