@@ -1,6 +1,7 @@
 // The host's first menu table.
 #include "host/menu_nodefile.h"
 
+#include "host/tutorial_data.h"
 #include "schema/tables.h"
 #include "xbase/session.h"
 
@@ -13,7 +14,8 @@ bool makeMenuNodefile(const std::string& homeDir) {
   const Row rows[] = {{1, "Programs", "\\<Programs", "", false},
                       {2, "", "\\<Pots", "GA628", true},
                       {3, "", "E\\<xit", "EXIT", false},
-                      {4, "Help", "\\<Help", "", false}};
+                      {4, "Help", "\\<Help", "", false},
+                      {5, "", "\\<Tutorial: Getting started with Pots", kTutorialProgram, false}};
   xbase::Session s;
   xbase::WorkArea& nodefile = s.use(schema::tablePath(homeDir, "nodefile"));
   for (const Row& r : rows)

@@ -15,6 +15,8 @@ namespace host {
 // The number and title of the program's own tutorial.
 constexpr long long kOwnTutorialNo = 1;
 inline constexpr const char* kOwnTutorialTitle = "Getting started with Pots";
+// The program code under which the menu's Help pad starts that tutorial.
+inline constexpr const char* kTutorialProgram = "GAT628";
 
 // The starting rows of `tutorial`: every step of the program's own tutorial.
 std::vector<TableRow> tutorialRows();

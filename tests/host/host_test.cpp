@@ -16,6 +16,7 @@
 #include "gaprocs/shutdown.h"
 #include "runtime/session_end.h"
 #include "host/host.h"
+#include "host/tutorial_data.h"
 #include "runtime/program_registry.h"
 #include "runtime/screen_runner.h"
 #include "schema/tables.h"
@@ -138,6 +139,23 @@ TEST_F(HostTest, ControlReturnsToTheMenuWindowWhoseMenuRunsTheProgramAgain) {
   settle();
   EXPECT_EQ(finished.count(), 2);
   EXPECT_FALSE(rt->sessionEnd().ended());
+}
+
+TEST_F(HostTest, TheHelpPadStartsTheTutorialWithTheProgram) {
+  host::Host h(rt.rt(), settings);
+  h.prepare();
+  host::addSuitePrograms(rt->programs());
+  StandInProgram program;   // GA628 replaced by the stand-in after the suite's entries
+  program.add(rt->programs());
+  QAction* tutorial = menuItem(h, "&Help", "&Tutorial: Getting started with Pots - GAT628");
+  ASSERT_NE(tutorial, nullptr);
+  tutorial->trigger();
+  EXPECT_EQ(program.runs, 1);
+  EXPECT_TRUE(rt->vars().flag("tutison"));
+  EXPECT_EQ(rt->vars().integer("tutorno"), host::kOwnTutorialNo);
+  EXPECT_EQ(rt->vars().str("tutorde"), host::kOwnTutorialTitle);
+  program.browser->close();
+  settle();
 }
 
 TEST_F(HostTest, ExitEndsTheSessionWithoutTheShutdownHandler) {

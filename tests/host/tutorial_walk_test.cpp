@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <filesystem>
 
+#include "g6common/menus.h"
 #include "g6common/tutorials.h"
 #include "host/host.h"
 #include "host/host_settings.h"
@@ -66,7 +67,8 @@ TEST(OwnTutorial, ANewUserWalksItFromStartToEnd) {
     host::addSuitePrograms(rt->programs());
     runtime::Variables& v = rt->vars();
     rt.messages().expect(Expect{"A Tutorial has been primed", "Reminder,,,"});
-    ASSERT_TRUE(host::startTutorial(rt.rt(), host::kOwnTutorialNo));
+    // The Help pad's item, as every menu item runs its program.
+    ASSERT_TRUE(g6common::doProgramfromMenu(rt.rt(), std::string(host::kTutorialProgram) + ".exe"));
     EXPECT_TRUE(v.flag("tutison"));
     EXPECT_EQ(v.str("tutorde"), host::kOwnTutorialTitle);
     QWidget* browser = shownScreen("GA628S01");
