@@ -105,7 +105,7 @@ void GA100S11::buildControls() {
   });
   fields->addWidget(label(this, "lblwebsite", "Notes", website_), row, 0, Qt::AlignTop);
   fields->addWidget(website_, row++, 1);
-  maingr_ = named(new QCheckBox("Main Garden ", this), "maingr");
+  maingr_ = named(new QCheckBox("&Main Garden ", this), "maingr");
   fields->addWidget(maingr_, row++, 1);
 
   // The spring date: the date picker (text box in the session's date format,
@@ -126,7 +126,7 @@ void GA100S11::buildControls() {
   picker_->setChangeHandler([this] { guarded([&] { showSeason(); }); });
 
   const EditButtons edits =
-      addEditButtons(*top, "Save Changes", [this] { onAdd(); }, [this] { onChange(); }, [this] { onDelete(); });
+      addEditButtons(*top, "Save C&hanges", [this] { onAdd(); }, [this] { onChange(); }, [this] { onDelete(); });
   add_ = edits.add;
   change_ = edits.change;
   delete_ = edits.remove;

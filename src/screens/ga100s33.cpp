@@ -49,10 +49,10 @@ void GA100S33::buildControls() {
   googx_ = named(new QComboBox(this), "googx");
   googx_->setMaxVisibleItems(20);
   googx_->setMinimumContentsLength(24);
-  auto* set = button(this, "cmdSetGoogle", "Set", "Make this my default Search Engine setting");
+  auto* set = button(this, "cmdSetGoogle", "Se&t", "Make this my default Search Engine setting");
   set_ = set;
-  auto* again = button(this, "startagain", "Start Again");
-  auto* back = button(this, "BAKbutton", "Back");
+  auto* again = button(this, "startagain", "Start &Again");
+  auto* back = button(this, "BAKbutton", "&Back");
   back_ = back;
   engineLabel_ = label(this, "lblgoogx", "Search Engine", googx_);
   head->addWidget(engineLabel_);
@@ -75,9 +75,9 @@ void GA100S33::buildControls() {
   statmsg_ = named(new QLineEdit(this), "statmsg");
   lblStatmsg_ = label(this, "lblStatmsg", "URL", statmsg_);
   lblStatmsg_->setMinimumWidth(lblStatmsg_->fontMetrics().horizontalAdvance("Not searched") + 8);
-  auto* add = button(this, "AddURLtoSB", "+", "Add URL to Surf Board");
-  auto* surf = button(this, "cmdSurfBord", "Surf Board", "View Surf Board");
-  auto* close = button(this, "cmdClose", "Close");
+  auto* add = button(this, "AddURLtoSB", "&+", "Add URL to Surf Board");
+  auto* surf = button(this, "cmdSurfBord", "S&urf Board", "View Surf Board");
+  auto* close = button(this, "cmdClose", "Clo&se");
   foot->addWidget(lblStatmsg_);
   foot->addWidget(statmsg_, 1);
   foot->addWidget(add);

@@ -117,17 +117,17 @@ void GA100S43::buildControls() {
   foot->addWidget(nopBox, 1);
 
   auto* shown = new QVBoxLayout;
-  all_ = button(this, "cmdALL", "ALL", "Show ALL events");
-  now_ = button(this, "cmdNOW", "NOW", "Show only the events still open (NOW)");
+  all_ = button(this, "cmdALL", "&ALL", "Show ALL events");
+  now_ = button(this, "cmdNOW", "&NOW", "Show only the events still open (NOW)");
   shown->addWidget(all_);
   shown->addWidget(now_);
   foot->addLayout(shown);
 
   auto* options = new QVBoxLayout;
-  options->addWidget(optionGroup(this, "OGdates", "Lines shown", datesOnly_, "Dates Only", datesAndSpecimens_,
-                                 "Dates && Specimens"));
+  options->addWidget(optionGroup(this, "OGdates", "Lines shown", datesOnly_, "Dates &Only", datesAndSpecimens_,
+                                 "&Dates && Specimens"));
   auto* itemsRow = new QHBoxLayout;
-  itemsRow->addWidget(optionGroup(this, "OG1", "Items shown", allItems_, "All Items", oneItem_, "ONE Item"));
+  itemsRow->addWidget(optionGroup(this, "OG1", "Items shown", allItems_, "All &Items", oneItem_, "ONE It&em"));
   itemno_ = named(new QSpinBox(this), "itemno");
   itemno_->setRange(0, 9999);
   itemLabel_ = label(this, "lblItemno", "Item No", itemno_);
@@ -142,7 +142,7 @@ void GA100S43::buildControls() {
   options->addLayout(itemsRow);
   foot->addLayout(options);
 
-  auto* exportHst = button(this, "cmdExport", "Export\u2026", "Export the usage history to a CSV or PDF file");
+  auto* exportHst = button(this, "cmdExport", "E&xport\u2026", "Export the usage history to a CSV or PDF file");
   foot->addWidget(exportHst, 0, Qt::AlignBottom);
   connect(exportHst, &QPushButton::clicked, this, [this] {
     guarded([&] {
@@ -150,7 +150,7 @@ void GA100S43::buildControls() {
                   "Container Usage History: " + runtime::fromQt(potDe_->text()).value_or(""));
     });
   });
-  auto* close = button(this, "cmdClose", "Close");
+  auto* close = button(this, "cmdClose", "Clo&se");
   foot->addWidget(close, 0, Qt::AlignBottom);
   top->addLayout(foot);
 

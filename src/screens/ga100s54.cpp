@@ -47,9 +47,9 @@ void GA100S54::buildControls() {
   top->addWidget(fText_, 1);
 
   auto* row = new QHBoxLayout;
-  auto* ok = button(this, "cmdOK", "OK");
-  auto* google = button(this, "cmdgoogle", "Google", "Search Google for info on this plant");
-  auto* close = button(this, "cmdClose", "Close");
+  auto* ok = button(this, "cmdOK", "&OK");
+  auto* google = button(this, "cmdgoogle", "&Google", "Search Google for info on this plant");
+  auto* close = button(this, "cmdClose", "Clo&se");
   row->addWidget(ok);
   row->addWidget(google);
   row->addStretch(1);

@@ -100,7 +100,7 @@ void GA628S01::buildControls() {
   filters->addWidget(typeList_, 0, 1);
   auto* typeUp = arrowButton(this, "cmdTypeUp", Qt::UpArrow, "Previous Container Type");
   auto* typeDown = arrowButton(this, "cmdTypeDown", Qt::DownArrow, "Next Container Type");
-  auto* all = button(this, "cmdAll", "All");
+  auto* all = button(this, "cmdAll", "&All");
   filters->addWidget(typeUp, 0, 2);
   filters->addWidget(typeDown, 0, 3);
   filters->addWidget(all, 0, 4);
@@ -125,9 +125,9 @@ void GA628S01::buildControls() {
   og1->setObjectName("OG1");
   auto* ogLayout = new QVBoxLayout(og1);
   order_ = new QButtonGroup(og1);
-  auto* opt1 = new QRadioButton("Type x Alpha", og1);
+  auto* opt1 = new QRadioButton("T&ype x Alpha", og1);
   opt1->setObjectName("Option1");
-  auto* opt2 = new QRadioButton("Alpha xType", og1);
+  auto* opt2 = new QRadioButton("Alp&ha xType", og1);
   opt2->setObjectName("Option2");
   order_->addButton(opt1, 1);
   order_->addButton(opt2, 2);
@@ -135,7 +135,7 @@ void GA628S01::buildControls() {
   ogLayout->addWidget(opt2);
 
   // Both "Edit" buttons edit the selected container; their names say where each is.
-  auto* edit2 = button(this, "cmdEdit2", "Edit", "Edit the selected Container");
+  auto* edit2 = button(this, "cmdEdit2", "&Edit", "Edit the selected Container");
   edit2->setAccessibleName("Edit the selected Container (beside Display Order)");
 
   auto* head = new QHBoxLayout;
@@ -171,12 +171,12 @@ void GA628S01::buildControls() {
   top->addLayout(lists, 1);
 
   auto* foot = new QHBoxLayout;   // made in reading order, which the tab order follows
-  auto* prev = button(this, "PrevPot", "<", "Previous container");
-  auto* next = button(this, "NextPot", ">", "Next container");
-  auto* addNew = button(this, "ADDnew", "ADD a new Container");
-  auto* edit = button(this, "cmdEDIT", "Edit", "Edit the selected Container");
-  auto* print = button(this, "PrintList", "Print");
-  auto* close = button(this, "cmdClose", "Close");
+  auto* prev = button(this, "PrevPot", "&<", "Previous container");
+  auto* next = button(this, "NextPot", "&>", "Next container");
+  auto* addNew = button(this, "ADDnew", "ADD a &new Container");
+  auto* edit = button(this, "cmdEDIT", "E&dit", "Edit the selected Container");
+  auto* print = button(this, "PrintList", "&Print");
+  auto* close = button(this, "cmdClose", "Clo&se");
   foot->addWidget(prev);
   foot->addWidget(next);
   foot->addSpacing(24);

@@ -22,10 +22,10 @@ namespace screens {
 
 void GA628S01::buildExport(QHBoxLayout* foot, QGridLayout* lists) {
   auto* print = findChild<QPushButton*>("PrintList");
-  auto* exportList = button(this, "cmdExport", "Export\u2026", "Export the list shown to a CSV or PDF file");
+  auto* exportList = button(this, "cmdExport", "E&xport\u2026", "Export the list shown to a CSV or PDF file");
   foot->insertWidget(foot->indexOf(print) + 1, exportList);
   setTabOrder(print, exportList);
-  auto* exportHistory = button(this, "cmdExportHST", "Export\u2026", "Export the container history to a CSV or PDF file");
+  auto* exportHistory = button(this, "cmdExportHST", "Expo&rt\u2026", "Export the container history to a CSV or PDF file");
   // Right under the history, above the photo panel that shares its column.
   if (auto* column = qobject_cast<QBoxLayout*>(lists->itemAtPosition(2, 1) ? lists->itemAtPosition(2, 1)->layout() : nullptr))
     column->insertWidget(0, exportHistory, 0, Qt::AlignRight);

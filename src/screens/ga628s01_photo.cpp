@@ -85,9 +85,9 @@ QLayout* GA628S01::buildPhotoPanel() {
   image_->installEventFilter(new ClickFilter(image_, [this] { guarded([&] { onPhotoClicked(); }); }));
   picname_ = readOnly(this, "picname");
   picname_->setAccessibleName("Photo file");
-  findPhoto_ = button(this, "GetNewPhoto", "1. Find a Photo", "Click to find photos on your computer");
-  savePhoto_ = button(this, "cmdSAVEpic", "2. Save", "Save the photo found for this container");
-  clearPhoto_ = button(this, "cmdCLEARpic", "Clear", "Clear the photo of this container");
+  findPhoto_ = button(this, "GetNewPhoto", "1. Find a Ph&oto", "Click to find photos on your computer");
+  savePhoto_ = button(this, "cmdSAVEpic", "2. Sa&ve", "Save the photo found for this container");
+  clearPhoto_ = button(this, "cmdCLEARpic", "&Clear", "Clear the photo of this container");
   savePhoto_->hide();
   clearPhoto_->hide();
   panel->addWidget(image_);

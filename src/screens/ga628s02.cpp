@@ -117,13 +117,13 @@ void GA628S02::buildControls() {
   colour_->setMaxLength(static_cast<int>(containers::layoutWidth("pots", "colour")));
   addRow("lblColour", "Colour", colour_);
   matList_ = named(new QComboBox(this), "MATSx");
-  auto* clearMats = button(this, "cmdClearMATS", "Clear", "Clear the Material");
+  auto* clearMats = button(this, "cmdClearMATS", "&Clear", "Clear the Material");
   addRow("lblMATS", "Material", matList_, withClear(matList_, clearMats));
 
   auto* frost = new QHBoxLayout;
-  chkYes_ = named(new QCheckBox("Yes", this), "chkYES");
-  chkNo_ = named(new QCheckBox("No", this), "chkNO");
-  chkDontKnow_ = named(new QCheckBox("Dont know", this), "chkDontKnow");
+  chkYes_ = named(new QCheckBox("&Yes", this), "chkYES");
+  chkNo_ = named(new QCheckBox("&No", this), "chkNO");
+  chkDontKnow_ = named(new QCheckBox("Dont &know", this), "chkDontKnow");
   for (QCheckBox* box : {chkYes_, chkNo_, chkDontKnow_}) {
     box->setAccessibleName("Frostproof " + box->text());   // a lone "Yes" says nothing
     frost->addWidget(box);
@@ -151,22 +151,22 @@ void GA628S02::buildControls() {
   buyDt_ = named(new QLineEdit(this), "buyDT");
   buyDt_->setInputMask(dateMask(rt().data().dateFormat));
   buyDt_->setFixedWidth(buyDt_->fontMetrics().horizontalAdvance("0000/00/000") + 16);
-  auto* clearDate = button(this, "cmdClearBuyDT", "Clear", "Clear the Buy Date");
+  auto* clearDate = button(this, "cmdClearBuyDT", "C&lear", "Clear the Buy Date");
   auto* dateRow = new QHBoxLayout;
   dateRow->addWidget(buyDt_);
   dateRow->addWidget(clearDate);
   dateRow->addStretch(1);
   addRow("lblBuyDT", "Buy Date", buyDt_, dateRow);
   origList_ = named(new QComboBox(this), "ORIGSx");
-  auto* clearOrigs = button(this, "cmdClearORIGS", "Clear", "Clear the Origin");
+  auto* clearOrigs = button(this, "cmdClearORIGS", "Cl&ear", "Clear the Origin");
   addRow("lblORIGS", "Origin", origList_, withClear(origList_, clearOrigs));
   suppName_ = readOnly(this, "SUPPname");
   // "Get" and "+" are as narrow as their captions, so that the name keeps its room.
   auto* getSupp = pictureButton(this, "cmdGetSUPP", "Get the Source from the Suppliers and Gardeners");
-  getSupp->setText("Get");
-  auto* clearSupp = button(this, "cmdClearSUPP", "Clear", "Clear the Source");
+  getSupp->setText("&Get");
+  auto* clearSupp = button(this, "cmdClearSUPP", "Clea&r", "Clear the Source");
   auto* showSupp = pictureButton(this, "cmdShowSUPP", "The Source's Name and address");
-  showSupp->setText("+");
+  showSupp->setText("&+");
   auto* suppRow = new QHBoxLayout;
   for (QWidget* w : std::initializer_list<QWidget*>{suppName_, getSupp, clearSupp, showSupp}) suppRow->addWidget(w);
   suppRow->setStretch(0, 1);
@@ -201,9 +201,9 @@ void GA628S02::buildControls() {
   nop_->setFont(QFont("DejaVu Sans Mono", nop_->font().pointSize()));
   nop_->setFixedWidth(nop_->fontMetrics().horizontalAdvance("999999") + 12);
   nopLayout->addWidget(nop_, 1, 0);
-  nopCalc_ = button(nopBox, "NOPcalc", "Calculate");
+  nopCalc_ = button(nopBox, "NOPcalc", "Calc&ulate");
   nopLayout->addWidget(nopCalc_, 1, 1);
-  nopShow_ = button(nopBox, "NOPshow", "Show", "Show the usage history of this Pot");
+  nopShow_ = button(nopBox, "NOPshow", "Sho&w", "Show the usage history of this Pot");
   nopLayout->addWidget(nopShow_, 1, 2);
   side->addWidget(nopBox);
 
@@ -216,26 +216,26 @@ void GA628S02::buildControls() {
   inUseRow->addStretch(1);
   side->addLayout(inUseRow);
 
-  xPhoto_ = named(new QCheckBox("Print Photo", this), "xPhoto");
+  xPhoto_ = named(new QCheckBox("Print Ph&oto", this), "xPhoto");
   side->addWidget(xPhoto_);
   auto* options = named(new QGroupBox(this), "OUToptions");
   outOptions_ = options;
   options->setAccessibleName("Output of PRINT");
   auto* optionsLayout = new QHBoxLayout(options);
   auto* group = new QButtonGroup(options);
-  preview_ = named(new QRadioButton("Preview", options), "Option1");
-  auto* printed = named(new QRadioButton("Print", options), "Option2");
+  preview_ = named(new QRadioButton("Pre&view", options), "Option1");
+  auto* printed = named(new QRadioButton("Pr&int", options), "Option2");
   group->addButton(preview_);
   group->addButton(printed);
   optionsLayout->addWidget(preview_);
   optionsLayout->addWidget(printed);
   side->addWidget(options);
-  print_ = button(this, "cmdPRINT", "PRINT", "Print this Pot profile");
+  print_ = button(this, "cmdPRINT", "&PRINT", "Print this Pot profile");
   side->addWidget(print_);
   side->addStretch(1);
 
   const EditButtons edits =
-      addEditButtons(*top, "Save Changes", [this] { onAdd(); }, [this] { onChange(); }, [this] { onDelete(); });
+      addEditButtons(*top, "Save C&hanges", [this] { onAdd(); }, [this] { onChange(); }, [this] { onDelete(); });
   add_ = edits.add;
   change_ = edits.change;
   delete_ = edits.remove;

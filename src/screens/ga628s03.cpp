@@ -39,9 +39,9 @@ struct Filter {
   bool gardener, supplier;
 };
 constexpr Filter kFilters[] = {
-    {"cmdALL", "ALL", 'A', true, true},
-    {"cmdGardeners", "Gardeners", 'G', true, false},
-    {"cmdSuppliers", "Suppliers", 'P', false, true},
+    {"cmdALL", "&ALL", 'A', true, true},
+    {"cmdGardeners", "&Gardeners", 'G', true, false},
+    {"cmdSuppliers", "S&uppliers", 'P', false, true},
 };
 
 // The active filter button bold, size 10 and blue; the others plain, size 8 and black.
@@ -102,11 +102,11 @@ void GA628S03::buildControls() {
   });
 
   auto* actions = new QHBoxLayout;
-  select_ = button(this, "applySO", "Select", "Select this profile as the Source");
-  edit_ = button(this, "EditGR", "Edit", "Edit the selected profile");
-  addGardener_ = button(this, "wwGardener", "Add a Gardener");
-  addSupplier_ = button(this, "wwSupplier", "Add a Supplier");
-  auto* close = button(this, "ESC", "Close");
+  select_ = button(this, "applySO", "S&elect", "Select this profile as the Source");
+  edit_ = button(this, "EditGR", "E&dit", "Edit the selected profile");
+  addGardener_ = button(this, "wwGardener", "Add a Ga&rdener");
+  addSupplier_ = button(this, "wwSupplier", "Add a Su&pplier");
+  auto* close = button(this, "ESC", "Clo&se");
   for (QAbstractButton* b : {select_, edit_, addGardener_, addSupplier_}) actions->addWidget(b);
   actions->addStretch(1);
   actions->addWidget(close);

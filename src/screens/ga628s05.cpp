@@ -77,7 +77,7 @@ void GA628S05::buildControls() {
   top->addWidget(frame);
 
   const EditButtons edits =
-      addEditButtons(*top, "Change", [this] { onAdd(); }, [this] { onChange(); }, [this] { onDelete(); });
+      addEditButtons(*top, "C&hange", [this] { onAdd(); }, [this] { onChange(); }, [this] { onDelete(); });
   add_ = edits.add;
   change_ = edits.change;
   delete_ = edits.remove;

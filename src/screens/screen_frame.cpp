@@ -74,7 +74,7 @@ ScreenFrame::ScreenFrame(runtime::Runtime& rt, const QString& formName, Parts pa
     flag_->hide();
   }
   if (parts_.tutorialButton) {
-    tutorial_ = button(this, "cmdTutorial", "Tutorial", "Open the tutorial");
+    tutorial_ = button(this, "cmdTutorial", "&Tutorial", "Open the tutorial");
     tutorial_->setFixedHeight(kFlagSize.height());
     tutorial_->hide();
     connect(tutorial_, &QAbstractButton::clicked, this, [this] { guarded([this] { openTutorial(); }); });
@@ -89,9 +89,9 @@ ScreenFrame::EditButtons ScreenFrame::addEditButtons(QBoxLayout& into, const cha
                                                      std::function<void()> onAdd, std::function<void()> onChange,
                                                      std::function<void()> onDelete, std::source_location where) {
   auto* row = new QHBoxLayout;
-  const EditButtons b{button(this, "ADD", "Add"), button(this, "CHANGE", changeText),
-                      button(this, "DELETE", "Delete")};
-  auto* close = button(this, "cmdClose", "Close");
+  const EditButtons b{button(this, "ADD", "&Add"), button(this, "CHANGE", changeText),
+                      button(this, "DELETE", "&Delete")};
+  auto* close = button(this, "cmdClose", "Clo&se");
   const std::pair<QAbstractButton*, std::function<void()>> handlers[] = {
       {b.add, std::move(onAdd)}, {b.change, std::move(onChange)}, {b.remove, std::move(onDelete)}};
   for (const auto& [widget, handler] : handlers) {

@@ -50,11 +50,11 @@ void SURFBORD::buildControls() {
   top->addWidget(surfdata_, 1);
 
   auto* row = new QHBoxLayout;
-  links_ = named(new QCheckBox("Links Enabled", this), "chkLinks");
+  links_ = named(new QCheckBox("&Links Enabled", this), "chkLinks");
   links_->setToolTip("TIP: Uncheck if you wish to edit links in this document");
   auto* bottom = label(this, "lblBottom", "Surfboard data is saved when you click the Close button");
-  auto* print = button(this, "cmdPRINT", "Print", "Print the Surf Board");
-  auto* close = button(this, "cmdClose", "Close");
+  auto* print = button(this, "cmdPRINT", "&Print", "Print the Surf Board");
+  auto* close = button(this, "cmdClose", "Clo&se");
   row->addWidget(links_);
   row->addWidget(bottom, 1);
   row->addWidget(print);

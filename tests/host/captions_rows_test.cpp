@@ -257,7 +257,7 @@ TEST_F(SecondLanguage, TheTutorialsLanguageButtonSwitchesTheOpenScreens) {
   testsupport::child<QAbstractButton>(editor, "cmdTutorial")->click();
   EXPECT_TRUE(r().vars().flag("pa_altlang"));
   EXPECT_TRUE(editor.altLang());
-  EXPECT_EQ(testsupport::child<QAbstractButton>(editor, "cmdClose")->text(), QString::fromUtf8("Schließen"));
+  EXPECT_EQ(testsupport::child<QAbstractButton>(editor, "cmdClose")->text().remove('&'), QString::fromUtf8("Schließen"));
   screens::GA628S05 types(r(), false, 1);
   db.area("potTypes").go(1);
   ASSERT_TRUE(types.start());
