@@ -5,39 +5,32 @@
 
 #include "containers/field_text.h"
 #include "containers/table_scope.h"
+#include "xbase/table_file.h"
 
 namespace containers {
 
 Occupancy occupancyOn(runtime::Runtime& rt, xbase::Date day) {
   TableUse events(rt, "spevents");
-  AreaPlace place(*events);
-  DeletedSetting hidden(rt.data(), true);
+  xbase::TableFile& file = events->file();
   const int fCode = events->fieldIndex("potcd"), fIn = events->fieldIndex("eventdt"),
             fOut = events->fieldIndex("outdate");
   Occupancy out;
   out.day_ = day;
-  // The walk meets each code's events together; the counts vector grows to
-  // the highest code seen, which the order gives last.
-  events->setOrder("potcd");
-  long long code = -1;
-  int run = 0;
-  const auto flush = [&] {
-    if (code < 0 || run == 0) return;
+  // One pass over the records in file order, read in bulk: every event counts
+  // once towards its code whatever order the events were written in, and a
+  // deleted event not at all. (A walk in the potcd order reads the records
+  // one by one in index order, many times slower on a large table.)
+  file.forEachRecord([&](uint32_t, const std::string& record) {
+    if (xbase::TableFile::isDeleted(record)) return true;
+    const long long code = std::llround(file.numberOf(record, fCode));
+    if (code < 0) return true;
+    const xbase::Date in = dateOf(file.decode(record, fIn));
+    const xbase::Date until = dateOf(file.decode(record, fOut));
+    if (!(in <= day && (until.empty() || until > day))) return true;
     if (code >= static_cast<long long>(out.counts_.size())) out.counts_.resize(static_cast<size_t>(code) + 1, 0);
-    out.counts_[static_cast<size_t>(code)] += run;
-  };
-  for (events->goTop(); !events->eof(); events->skip()) {
-    const long long potcd = std::llround(events->number(fCode));
-    if (potcd != code) {
-      flush();
-      code = potcd;
-      run = 0;
-    }
-    const xbase::Date in = dateOf(events->get(fIn));
-    const xbase::Date until = dateOf(events->get(fOut));
-    if (in <= day && (until.empty() || until > day)) ++run;
-  }
-  flush();
+    ++out.counts_[static_cast<size_t>(code)];
+    return true;
+  });
   return out;
 }
 
