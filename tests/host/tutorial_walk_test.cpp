@@ -75,7 +75,7 @@ TEST(OwnTutorial, ANewUserWalksItFromStartToEnd) {
     ASSERT_NE(browser, nullptr);
     EXPECT_EQ(v.integer("stepno"), 1);
 
-    // Step 1 from the browser, pictured over it.
+    // The tutorial's first step, from the browser, pictured over it.
     const QString shot = QString::fromStdString(dir.file("tutorial_over_browser.png"));
     rt->screens().driveNext(
         [&](QWidget& t) {
@@ -91,8 +91,9 @@ TEST(OwnTutorial, ANewUserWalksItFromStartToEnd) {
     click(*browser, "cmdTutorial");
     EXPECT_TRUE(QPixmap(shot).width() > 400);
 
-    // Steps 2 to 4 from the pot profile editor: opening it from there marks
-    // step 1 done, "I've done this" marks 2 and 3, step 4 is auto-done on closing.
+    // The second to fourth tutorial steps, from the pot profile editor: opening
+    // it marks the first done, "I've done this" marks the second and third,
+    // the fourth is auto-done on closing.
     rt->screens().driveNext(
         [&](QWidget& editor) {
           rt->screens().driveNext(
@@ -113,7 +114,7 @@ TEST(OwnTutorial, ANewUserWalksItFromStartToEnd) {
     click(*browser, "ADDnew");
     EXPECT_EQ(v.integer("stepno"), 5);
 
-    // Step 5 back in the browser, read in German; the end of the tutorial.
+    // The fifth and last tutorial step, back in the browser, read in German.
     rt->screens().driveNext(
         [&](QWidget& t) {
           EXPECT_TRUE(shown(t, "tutortext").startsWith("Back in the browser"));
@@ -123,7 +124,7 @@ TEST(OwnTutorial, ANewUserWalksItFromStartToEnd) {
           rt.messages().expect(Expect{"No more steps", "Warning"});
           click(t, "Next");
           rt.messages().expect(Expect{"No more steps", "Warning"});
-          click(t, "DONETHIS");   // marks step 5 and moves on as Next does
+          click(t, "DONETHIS");   // marks the fifth tutorial step and moves on as Next does
           click(t, "quit");
         },
         "GAT01S01");

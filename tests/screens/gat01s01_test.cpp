@@ -131,7 +131,7 @@ TEST_F(Tutorial, ClosingOnAnAutoDoneStepMovesTheSessionStepOn) {
   s->close();
   EXPECT_TRUE(done(2));
   EXPECT_EQ(f.v().integer("stepno"), 3);
-  // The next opening looks for step 3, which is not there: an empty step.
+  // The next opening looks for tutorial step number 3, which is not there: an empty step.
   auto again = open("GA628S02");
   EXPECT_EQ(again->orecno(), 0u);
   EXPECT_EQ(f.v().integer("stepno"), 0);
@@ -178,7 +178,7 @@ TEST_F(Tutorial, TheLanguageButtonsSwitchTheWholeProgram) {
 }
 
 // A maintainer opening a tutorial that has no step yet writes it step by step,
-// then inserts after step 1 and deletes it again.
+// then inserts after the first tutorial step and deletes it again.
 TEST_F(Tutorial, AMaintainerWritesANewTutorialThenInsertsAndDeletes) {
   f.v().set("zoppaguy", Value(true));
   auto s = open("GA628S02");
