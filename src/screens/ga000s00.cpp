@@ -37,7 +37,7 @@ GA000S00::GA000S00(runtime::Runtime& rt, QWidget* parent) : QDialog(parent) {
     if (auto a = runtime::fromQt(address)) g6common::openHyperlink(rt, *a);
   });
 
-  auto* exit = button(this, "cmdExit", "EXIT");
+  auto* exit = button(this, "cmdExit", "E&XIT");
   connect(exit, &QAbstractButton::clicked, this, &QDialog::accept);
 
   auto* layout = new QVBoxLayout(this);

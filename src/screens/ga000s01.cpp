@@ -88,11 +88,11 @@ void GA000S01::buildControls() {
 
   auto* row = new QHBoxLayout;
   row->setContentsMargins(6, 0, 6, 0);
-  auto* ok = button(this, "Command1", "OK");
-  masterEdit_ = button(this, "masterEdit", "Save Changes", "Save the edited help text");
-  auto* print = button(this, "cmdPRINT", "Print", "Print this help text");
-  change2_ = button(this, "cmdChange2", "Save Changes", "Save the translation");
-  cancel_ = button(this, "cmdCancel", "Cancel");
+  auto* ok = button(this, "Command1", "&OK");
+  masterEdit_ = button(this, "masterEdit", "&Save Changes", "Save the edited help text");
+  auto* print = button(this, "cmdPRINT", "&Print", "Print this help text");
+  change2_ = button(this, "cmdChange2", "Save C&hanges", "Save the translation");
+  cancel_ = button(this, "cmdCancel", "&Cancel");
   for (QAbstractButton* b : {static_cast<QAbstractButton*>(ok), masterEdit_, static_cast<QAbstractButton*>(print), change2_, cancel_}) row->addWidget(b);
   row->addStretch(1);
   top->addLayout(row);

@@ -32,7 +32,7 @@ GA628S04::GA628S04(runtime::Runtime& rt, QString photoPath, QWidget* parent)
   image_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
   pathText_ = readOnly(this, "pathxname");
   pathText_->setAccessibleName("Photo file");
-  close_ = button(this, "cmdclose", "Close");
+  close_ = button(this, "cmdclose", "Clo&se");
   close_->setToolTip("Close the photo (right click: close the program; wheel: back to the first screen)");
   top->addWidget(image_, 1);
   auto* foot = new QHBoxLayout;

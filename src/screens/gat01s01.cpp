@@ -84,13 +84,13 @@ void GAT01S01::buildControls() {
   all->addLayout(boxes);
 
   auto* marks = new QHBoxLayout;
-  done_ = named(new QCheckBox("  I've done this", this), "DONETHIS");
-  clickdone_ = named(new QCheckBox("Auto done", this), "clickdone");
+  done_ = named(new QCheckBox("  I've &done this", this), "DONETHIS");
+  clickdone_ = named(new QCheckBox("Au&to done", this), "clickdone");
   clickdone_->setToolTip("Closing the tutorial on this step counts as doing it");
   auto* languages = named(new QGroupBox(this), "Languages");
   auto* langRow = new QHBoxLayout(languages);
-  english_ = named(new QRadioButton("English", languages), "Option1");
-  other_ = named(new QRadioButton("Other", languages), "Option2");
+  english_ = named(new QRadioButton("&English", languages), "Option1");
+  other_ = named(new QRadioButton("&Other", languages), "Option2");
   langRow->addWidget(english_);
   langRow->addWidget(other_);
   marks->addWidget(done_);
@@ -100,13 +100,13 @@ void GAT01S01::buildControls() {
   all->addLayout(marks);
 
   auto* row = new QHBoxLayout;
-  prev_ = button(this, "Prev", "Prev", "Previous step");
-  nextButton_ = button(this, "Next", "Next", "Next step");
-  add_ = button(this, "Add", "Add", "Add this step");
-  up_ = button(this, "Up", "Up", "Save this step");
-  ins_ = button(this, "INSaSTEP", "Ins", "Insert a step after this one");
-  del_ = button(this, "DELaSTEP", "Del", "Delete this step");
-  auto* quit = button(this, "quit", "Close");
+  prev_ = button(this, "Prev", "&Prev", "Previous step");
+  nextButton_ = button(this, "Next", "&Next", "Next step");
+  add_ = button(this, "Add", "&Add", "Add this step");
+  up_ = button(this, "Up", "&Up", "Save this step");
+  ins_ = button(this, "INSaSTEP", "&Ins", "Insert a step after this one");
+  del_ = button(this, "DELaSTEP", "De&l", "Delete this step");
+  auto* quit = button(this, "quit", "Clo&se");
   for (QAbstractButton* b : {prev_, nextButton_, add_, up_, ins_, del_}) row->addWidget(b);
   row->addStretch(1);
   row->addWidget(quit);
@@ -163,7 +163,7 @@ void GAT01S01::showStep(uint32_t recno) {
   otut_ = step.other;
   clickivedone_ = step.clickdone;
   const std::string olangname = v.str("olangname");
-  if (!olangname.empty() && olangname != v.str("initchar")) other_->setText(runtime::toQt(olangname));
+  if (!olangname.empty() && olangname != v.str("initchar")) other_->setText("&" + runtime::toQt(olangname));   // the same access key as "&Other"
   (v.flag("pa_altlang", false) ? other_ : english_)->setChecked(true);
   showText();
   formcd_->setText(runtime::toQt(step.formcd));

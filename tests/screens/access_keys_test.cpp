@@ -12,6 +12,10 @@
 #include <gtest/gtest.h>
 
 #include "screens/every_screen.h"
+#include "screens/ga000s00.h"
+#include "screens/ga000s01.h"
+#include "screens/ga628s04.h"
+#include "screens/gat01s01.h"
 
 namespace {
 
@@ -53,6 +57,21 @@ std::vector<std::string> accessKeyFaults(const QWidget& screen) {
 TEST(AccessKeys, EveryButtonHasAKeyOfItsOwnOnItsScreen) {
   ContactsFixture f;
   for (Shown& s : everyScreen(f)) EXPECT_EQ(accessKeyFaults(*s.screen), std::vector<std::string>{}) << s.what;
+}
+
+// The screens opened from anywhere (help, tutorial, photo viewer, shutdown),
+// each with every control it can show.
+TEST(AccessKeys, TheFrameScreensHaveKeysOfTheirOwnToo) {
+  ContactsFixture f;
+  std::vector<Shown> screens;
+  screens.push_back({"GA000S00", std::make_unique<screens::GA000S00>(f.rt.rt())});
+  screens.push_back({"GA000S01", std::make_unique<screens::GA000S01>(f.rt.rt())});
+  screens.push_back({"GA628S04", std::make_unique<screens::GA628S04>(f.rt.rt(), QString())});
+  screens.push_back({"GAT01S01", std::make_unique<screens::GAT01S01>(f.rt.rt(), "GA628S01")});
+  for (Shown& s : screens) {
+    for (QWidget* w : s.screen->findChildren<QWidget*>()) w->setVisible(true);   // every mode at once
+    EXPECT_EQ(accessKeyFaults(*s.screen), std::vector<std::string>{}) << s.what;
+  }
 }
 
 }  // namespace

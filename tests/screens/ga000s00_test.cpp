@@ -39,7 +39,7 @@ TEST(GA000S00, ShowsTheMessageAndItsTextsAndClosesOnExit) {
   EXPECT_EQ(child<QLabel>(screen, "Label3")->text(), "and start again");
   auto* exit = child<QPushButton>(screen, "cmdExit");
   ASSERT_TRUE(exit);
-  EXPECT_EQ(exit->text(), "EXIT");
+  EXPECT_EQ(exit->text().remove(QChar('&')), "EXIT");
   rt.screens().driveNext([](QWidget& s) { child<QPushButton>(s, "cmdExit")->click(); }, "GA000S00");
   EXPECT_EQ(rt.screens().runModal(screen), QDialog::Accepted);
 

@@ -79,7 +79,7 @@ TEST_F(Tutorial, OpensOnTheStepWithItsBoxesAndPosition) {
   EXPECT_EQ(text(*s, "NXTformcd"), "GA628S02");
   EXPECT_EQ(child<QListWidget>(*s, "DUNindx")->item(0)->text(), "  1 Step 1");
   EXPECT_EQ(s->pos(), QPoint(102, 52));
-  EXPECT_EQ(child<QRadioButton>(*s, "Option2")->text(), "Other") << "no other language known";
+  EXPECT_EQ(child<QRadioButton>(*s, "Option2")->text(), "&Other") << "no other language known";
   EXPECT_FALSE(done(2)) << "opening from the step's own screen changes nothing";
   // Users cannot edit and do not see the maintenance controls.
   EXPECT_TRUE(child<QPlainTextEdit>(*s, "tutortext")->isReadOnly());
@@ -168,7 +168,7 @@ TEST_F(Tutorial, TheLanguageButtonsSwitchTheWholeProgram) {
   addSteps({"GA628S01"});
   f.v().set("olangname", Value("Deutsch"));
   auto s = open("GA628S01");
-  EXPECT_EQ(child<QRadioButton>(*s, "Option2")->text(), "Deutsch");
+  EXPECT_EQ(child<QRadioButton>(*s, "Option2")->text(), "&Deutsch");
   click(*s, "Option2");
   EXPECT_EQ(text(*s, "tutortext"), "Schritt 1");
   EXPECT_TRUE(f.v().flag("pa_altlang"));
