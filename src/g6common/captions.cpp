@@ -139,10 +139,9 @@ void walkCaptions(QWidget& form, const std::function<void(const std::string&, QO
 xbase::WorkArea& captionWorkList(runtime::Runtime& rt) {
   xbase::Session& s = rt.data();
   if (xbase::WorkArea* list = s.find(kWorkList)) return *list;
-  auto field = [](const char* name, char type, int width) { return xbase::FieldSpec{name, type, width}; };
-  xbase::WorkArea& list = s.createCursor(kWorkList, {field("foname", 'C', 8), field("dadname", 'C', 40),
-                                                     field("labelname", 'C', 15), field("oecaption", 'M', 0),
-                                                     field("gotcaption", 'L', 1), field("canvary", 'L', 1)});
+  xbase::WorkArea& list = s.createCursor(kWorkList, {{"foname", 'C', 8}, {"dadname", 'C', 40},
+                                                     {"labelname", 'C', 15}, {"oecaption", 'M', 0},
+                                                     {"gotcaption", 'L', 1}, {"canvary", 'L', 1}});
   list.indexOn({"fonaxlblna", "UPPER(foname+dadname+labelname)"});
   return list;
 }

@@ -27,19 +27,11 @@ using xbase::Value;
 
 constexpr const char* kCr = "\r";
 
-xbase::FieldSpec field(const char* name, char type, int width) {
-  xbase::FieldSpec f;
-  f.name = name;
-  f.type = type;
-  f.width = width;
-  return f;
-}
-
 // The cursor `wfMASTER` with its one record, made once for the session.
 xbase::WorkArea& wfMASTER(runtime::Runtime& rt) {
   if (xbase::WorkArea* area = rt.data().find("wfMASTER")) return *area;
   xbase::WorkArea& area = rt.data().createCursor(
-      "wfMASTER", {field("vserialno", 'C', 8), field("shortname", 'C', 40), field("usemy", 'L', 1)});
+      "wfMASTER", {{"vserialno", 'C', 8}, {"shortname", 'C', 40}, {"usemy", 'L', 1}});
   area.appendBlank();
   return area;
 }
@@ -48,7 +40,7 @@ xbase::WorkArea& wfMASTER(runtime::Runtime& rt) {
 xbase::WorkArea& buildWfDRVS(runtime::Runtime& rt) {
   if (!rt.vars().isArray("DRVS")) fillDRVS(rt);
   rt.data().close("wfDRVS");
-  xbase::WorkArea& area = rt.data().createCursor("wfDRVS", {field("drvletter", 'C', 1), field("vsno", 'C', 8)});
+  xbase::WorkArea& area = rt.data().createCursor("wfDRVS", {{"drvletter", 'C', 1}, {"vsno", 'C', 8}});
   const runtime::Array& drvs = rt.vars().array("DRVS");
   for (int r = 1; r <= drvs.rows(); ++r)
     area.append({{"drvletter", drvs.at(r, 1)}, {"vsno", drvs.at(r, 3)}});

@@ -29,18 +29,10 @@ constexpr const char* kCr = "\r";
 std::string fipath(runtime::Runtime& rt) { return rt.vars().str("fipath"); }
 std::string upperTrim(const std::string& s) { return xbase::upperText(alltrim(s)); }
 
-xbase::FieldSpec field(const char* name, char type, int width) {
-  xbase::FieldSpec f;
-  f.name = name;
-  f.type = type;
-  f.width = width;
-  return f;
-}
-
 xbase::WorkArea& newResult(runtime::Runtime& rt) {
   rt.data().close("wfG6NuPlant");
-  xbase::WorkArea& out = rt.data().createCursor("wfG6NuPlant", {field("nuplantno", 'N', 6), field("myrecnum", 'N', 7),
-                                                                field("myormaster", 'C', 2), field("cancelled", 'L', 1)});
+  xbase::WorkArea& out = rt.data().createCursor("wfG6NuPlant", {{"nuplantno", 'N', 6}, {"myrecnum", 'N', 7},
+                                                                {"myormaster", 'C', 2}, {"cancelled", 'L', 1}});
   out.appendBlank();
   return out;
 }
