@@ -1,9 +1,6 @@
 // Two workstations adding containers at once: separate processes (fork), each
 // with its own run-time and its own open files, released together, append
 // profiles through addPot. Every container code must be taken once only.
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <set>
 
@@ -14,6 +11,7 @@
 #include "support/qt/pots_fixture.h"
 #include "runtime/scripted_messages.h"
 #include "xbase/text_case.h"
+#include "support/core/workers.h"
 
 namespace {
 
@@ -21,9 +19,7 @@ constexpr int kWorkers = 3;
 constexpr int kAddsEach = 40;
 
 // The body of one worker process; returns its exit code.
-int addContainers(const std::string& fipath, int worker, int startPipe) {
-  char go;
-  if (::read(startPipe, &go, 1) != 0) return 3;   // released when the parent closes its end
+int addContainers(const std::string& fipath, int worker) {
   try {
     runtime::Runtime rt(std::make_unique<runtime::ScriptedMessages>());
     rt.vars().set("fipath", xbase::Value(fipath));
@@ -49,25 +45,8 @@ TEST(PotProfileConcurrency, ProcessesAddingAtOnceNeverShareACode) {
   db.addPot({.potcd = 1, .potTypeNo = 1, .potde = "Already there"});
   db.rt->data().closeAll();
 
-  int pipeEnds[2];
-  ASSERT_EQ(::pipe(pipeEnds), 0);
-  std::vector<pid_t> workers;
-  for (int w = 0; w < kWorkers; ++w) {
-    pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      ::close(pipeEnds[1]);
-      ::_exit(addContainers(fipath, w, pipeEnds[0]));
-    }
-    workers.push_back(pid);
-  }
-  ::close(pipeEnds[0]);
-  ::close(pipeEnds[1]);   // release every worker at once
-  for (pid_t pid : workers) {
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  for (int status : testsupport::runWorkersTogether(kWorkers, [&](int w) { return addContainers(fipath, w); }))
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "worker exit status " << status;
-  }
 
   xbase::WorkArea& pots = db.area("pots");
   std::set<long long> codes;
