@@ -9,24 +9,14 @@
 
 #include "containers/table_scope.h"
 #include "containers/field_text.h"
+#include "containers/hst_rows.h"
 #include "containers/pick_lists.h"
 #include "ga004p01/plnames.h"
 #include "xbase/table_file.h"
+#include "xbase/text_case.h"
 
 namespace containers {
 namespace {
-
-struct HstRow {
-  std::string text;
-  uint32_t recno;
-  std::string key;
-};
-
-// `text` without its trailing blanks.
-std::string_view trimmed(std::string_view text) {
-  const size_t end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
-}
 
 // The specimen line: two blanks, the trimmed description, " : " and the
 // garden reference as stored.
@@ -68,7 +58,7 @@ class SpecimenFinder {
       return Found{all.substr(t.at, t.specimende), all.substr(t.at + t.specimende, t.gardref)};
     }
     if (!specimen_.seek(xbase::Value(str10(plantno).append(str10(specimenno))))) return std::nullopt;
-    return Found{trimmed(specimen_.text(fSpecimende_)), specimen_.text(fGardref_)};
+    return Found{xbase::trimRight(specimen_.text(fSpecimende_)), specimen_.text(fGardref_)};
   }
 
  private:
@@ -92,7 +82,7 @@ class SpecimenFinder {
       const uint64_t key = pairKey(std::llround(file.numberOf(record, fPlant_)),
                                    std::llround(file.numberOf(record, fSpecimen_)));
       if (found_.contains(key)) return true;   // the lowest record number stays
-      const std::string_view specimende = trimmed(file.textOf(record, fSpecimende_));
+      const std::string_view specimende = xbase::trimRight(file.textOf(record, fSpecimende_));
       const std::string_view gardref = file.textOf(record, fGardref_);
       found_.emplace(key, Texts{static_cast<uint32_t>(texts_.size()), static_cast<uint32_t>(specimende.size()),
                                 static_cast<uint32_t>(gardref.size())});
@@ -199,7 +189,7 @@ runtime::Array fillHistory(runtime::Runtime& rt) {
       rows.push_back({historyDateLine(eventdt, outdate, format), recno, key});
       if (const auto found = specimens.find(plantno, specimenno)) {
         // The specimen line first: its texts may be views of the specimen record.
-        const bool described = !found->specimende.empty() || !trimmed(found->gardref).empty();
+        const bool described = !found->specimende.empty() || !xbase::trimRight(found->gardref).empty();
         std::string line = described ? specimenLine(found->specimende, found->gardref) : std::string();
         rows.push_back({plantName(plantno), recno, lineKey(key, '2')});
         if (described) rows.push_back({std::move(line), recno, lineKey(key, '3')});
@@ -212,14 +202,7 @@ runtime::Array fillHistory(runtime::Runtime& rt) {
   }
   if (rows.empty()) return noHistory();
 
-  runtime::Array hst(static_cast<int>(rows.size()), 3);
-  for (size_t i = 0; i < rows.size(); ++i) {
-    const int r = static_cast<int>(i) + 1;
-    hst.at(r, 1) = xbase::Value(std::move(rows[i].text));
-    hst.at(r, 2) = xbase::Value(rows[i].recno);
-    hst.at(r, 3) = xbase::Value(std::move(rows[i].key));
-  }
-  return hst;
+  return hstArray(rows);
 }
 
 }  // namespace containers

@@ -9,18 +9,13 @@
 #include "containers/field_text.h"
 #include "containers/table_scope.h"
 #include "containers/history.h"
+#include "containers/hst_rows.h"
 #include "containers/pick_lists.h"
 #include "ga004p01/plnames.h"
 #include "xbase/text_case.h"
 
 namespace containers {
 namespace {
-
-struct HstRow {
-  std::string text;
-  uint32_t recno;
-  std::string key;
-};
 
 // The relations on `specimen` go however the walk ends.
 struct RelationsOff {
@@ -129,13 +124,7 @@ UsageHistory fillhst(runtime::Runtime& rt, long long potcd, const UsageFilter& f
   // Already in key order when the events of one item were listed.
   auto byKey = [](const HstRow& a, const HstRow& b) { return a.key < b.key; };
   if (!std::is_sorted(rows.begin(), rows.end(), byKey)) std::stable_sort(rows.begin(), rows.end(), byKey);
-  out.hst = runtime::Array(static_cast<int>(rows.size()), 3);
-  for (size_t i = 0; i < rows.size(); ++i) {
-    const int r = static_cast<int>(i) + 1;
-    out.hst.at(r, 1) = xbase::Value(std::move(rows[i].text));
-    out.hst.at(r, 2) = xbase::Value(rows[i].recno);
-    out.hst.at(r, 3) = xbase::Value(std::move(rows[i].key));
-  }
+  out.hst = hstArray(rows);
   return out;
 }
 
