@@ -92,12 +92,20 @@ std::string Cp1252Check::describe() const {
          ") cannot be stored in the database. Use another character.";
 }
 
+std::string memoLineEnds(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
 std::optional<std::string> memoFromQtOrRefuse(const QString& text, MessageService& messages) {
   std::optional<std::string> typed = fromQtOrRefuse(text, messages);
   if (!typed) return typed;
-  std::string out;
-  for (char c : *typed) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  return out;
+  return memoLineEnds(*typed);
 }
 
 }  // namespace runtime

@@ -9,6 +9,7 @@
 #include <QString>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace runtime {
 
@@ -41,6 +42,8 @@ class MessageService;
 // For text the user typed: the converted text, or nullopt after telling the
 // user which character cannot be stored (describe(), title "Warning", exclamation icon).
 std::optional<std::string> fromQtOrRefuse(const QString& text, MessageService& messages);
+// A memo's line breaks as the suite stores them: every LF becomes CR LF.
+std::string memoLineEnds(std::string_view text);
 // The same for a memo typed in a multi-line box: its line breaks stored as CR LF.
 std::optional<std::string> memoFromQtOrRefuse(const QString& text, MessageService& messages);
 

@@ -31,11 +31,7 @@ constexpr const char* kCr = "\r";
 // A text box's text in the tables' code page with the suite's line ends;
 // nullopt after telling the user which character cannot be stored.
 std::optional<std::string> stored(runtime::Runtime& rt, const QPlainTextEdit& box) {
-  std::optional<std::string> text = runtime::fromQtOrRefuse(box.toPlainText(), rt.messages());
-  if (!text) return text;
-  std::string out;
-  for (char c : *text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  return out;
+  return runtime::memoFromQtOrRefuse(box.toPlainText(), rt.messages());
 }
 
 std::string trimmed(const std::string& s) {

@@ -241,9 +241,7 @@ std::optional<containers::GardenerValues> GA100S11::screenValues() {
   }
   if (!convert("website", website_->toPlainText(), website_, v.website)) return std::nullopt;
   // Memo text keeps the suite's line ends.
-  std::string memo;
-  for (char c : v.website) memo += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  v.website = std::move(memo);
+  v.website = runtime::memoLineEnds(v.website);
   if (auto tooLong = containers::tooLongField(rt(), v)) {
     const size_t width = containers::fieldWidth(rt().data().area("gardener"), tooLong->field);
     refuse(runtime::fromQt(fieldLabel(tooLong->field)).value_or(tooLong->field) + ": at most " +

@@ -398,11 +398,7 @@ std::optional<containers::PotValues> GA628S02::screenValues() {
     *t.into = std::move(check.text);
   }
   // Memo texts keep the suite's line ends.
-  for (std::string* memo : {&v.potsize, &v.notes}) {
-    std::string out;
-    for (char c : *memo) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    *memo = std::move(out);
-  }
+  for (std::string* memo : {&v.potsize, &v.notes}) *memo = runtime::memoLineEnds(*memo);
   const QString date = buyDt_->text();
   bool anyDigit = false;
   for (QChar c : date) anyDigit = anyDigit || c.isDigit();
