@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
+#include <QToolButton>
 #include <cmath>
 
 namespace claslibs {
@@ -69,6 +70,17 @@ void caldatebox::focusOutEvent(QFocusEvent* e) {
 void caldatebox::mousePressEvent(QMouseEvent* e) {
   QLineEdit::mousePressEvent(e);
   if (hooks_.clicked) hooks_.clicked(e->button());
+}
+
+QToolButton* calendarButton(QWidget* parent, std::function<void()> open) {
+  auto* button = new QToolButton(parent);
+  button->setObjectName("cmdCalendar");
+  button->setIcon(calendarButtonPicture());
+  button->setFocusPolicy(Qt::NoFocus);
+  button->setToolTip("Open the calendar");
+  button->setAccessibleName("Open the calendar");
+  QObject::connect(button, &QToolButton::clicked, parent, std::move(open));
+  return button;
 }
 
 QPixmap calendarButtonPicture() {

@@ -13,6 +13,8 @@
 
 #include "xbase/date.h"
 
+class QToolButton;
+
 namespace claslibs {
 
 class caldatebox : public QLineEdit {
@@ -44,6 +46,8 @@ class caldatebox : public QLineEdit {
 // The picture of the calendar buttons (the suite's caldropdown.bmp): a
 // calendar leaf with a downward arrow.
 QPixmap calendarButtonPicture();
+// The pickers' calendar button `cmdCalendar` (not a tab stop), calling `open` when clicked.
+QToolButton* calendarButton(QWidget* parent, std::function<void()> open);
 
 // Where each part of a picker goes. Without the owning screen's designed width
 // (its property `nOriginalwidth`) the parts stand side by side at their

@@ -72,13 +72,7 @@ caldatepicker::caldatepicker(runtime::Runtime& rt, QWidget* parent, std::string 
   cdate_->setEnabled(false);
   cdate_->setFocusPolicy(Qt::NoFocus);
   cdate_->setAccessibleName("Day of the week");
-  cmdCalendar_ = new QToolButton(this);
-  cmdCalendar_->setObjectName("cmdCalendar");
-  cmdCalendar_->setIcon(calendarButtonPicture());
-  cmdCalendar_->setFocusPolicy(Qt::NoFocus);
-  cmdCalendar_->setToolTip("Open the calendar");
-  cmdCalendar_->setAccessibleName("Open the calendar");
-  connect(cmdCalendar_, &QToolButton::clicked, this, [this] { openCalendar(); });
+  cmdCalendar_ = calendarButton(this, [this] { openCalendar(); });
   setFocusProxy(txtDate_);
   setFocusPolicy(Qt::StrongFocus);
   designedPointSize_ = font().pointSizeF();

@@ -93,13 +93,7 @@ caldatetimepicker::caldatetimepicker(runtime::Runtime& rt, QWidget* parent, std:
   connect(spinner_, &QSpinBox::valueChanged, this, [this](int v) {
     if (v != 0) step(v);
   });
-  cmdCalendar_ = new QToolButton(this);
-  cmdCalendar_->setObjectName("cmdCalendar");
-  cmdCalendar_->setIcon(calendarButtonPicture());
-  cmdCalendar_->setFocusPolicy(Qt::NoFocus);
-  cmdCalendar_->setToolTip("Open the calendar");
-  cmdCalendar_->setAccessibleName("Open the calendar");
-  connect(cmdCalendar_, &QToolButton::clicked, this, [this] { openCalendar(); });
+  cmdCalendar_ = calendarButton(this, [this] { openCalendar(); });
   setFocusProxy(txtDate_);
   designedPointSize_ = font().pointSizeF();
   if (!controlsource_.empty()) setValue(readSource(rt_, controlsource_));
