@@ -14,6 +14,7 @@
 #include "support/core/strings.h"
 #include "support/qt/qt_helpers.h"
 #include "xbase/session.h"
+#include "support/qt/array_rows.h"
 
 namespace g6common {
 namespace {
@@ -21,22 +22,8 @@ namespace {
 using testsupport::pad;
 using xbase::Value;
 
-// A list as rows of texts, numbers written as whole numbers, logicals as T/F.
-std::vector<std::vector<std::string>> rowsOf(const runtime::Array& a) {
-  std::vector<std::vector<std::string>> out;
-  for (int r = 1; r <= a.rows(); ++r) {
-    std::vector<std::string> row;
-    for (int c = 1; c <= a.cols(); ++c) {
-      const Value& v = a.at(r, c);
-      if (v.type() == xbase::ValueType::Number) row.push_back(std::to_string(v.asInt()));
-      else if (v.type() == xbase::ValueType::Logical) row.push_back(v.logical() ? "T" : "F");
-      else row.push_back(v.asString());
-    }
-    out.push_back(row);
-  }
-  return out;
-}
-using Rows = std::vector<std::vector<std::string>>;
+using testsupport::Rows;
+using testsupport::rowsOf;
 
 const std::string kNone11 = "99999999999";
 

@@ -11,6 +11,7 @@
 #include "support/core/db_builder.h"
 #include "support/core/strings.h"
 #include "support/qt/qt_helpers.h"
+#include "support/qt/array_rows.h"
 
 namespace ga004p01 {
 namespace {
@@ -19,21 +20,8 @@ using testsupport::pad;
 using testsupport::Row;
 using xbase::Value;
 
-using Rows = std::vector<std::vector<std::string>>;
-Rows rowsOf(const runtime::Array& a) {
-  Rows out;
-  for (int r = 1; r <= a.rows(); ++r) {
-    std::vector<std::string> row;
-    for (int c = 1; c <= a.cols(); ++c) {
-      const Value& v = a.at(r, c);
-      if (v.type() == xbase::ValueType::Number) row.push_back(std::to_string(v.asInt()));
-      else if (v.type() == xbase::ValueType::Logical) row.push_back(v.logical() ? "T" : "F");
-      else row.push_back(v.asString());
-    }
-    out.push_back(row);
-  }
-  return out;
-}
+using testsupport::Rows;
+using testsupport::rowsOf;
 
 const std::string kNone = "999999999";
 
