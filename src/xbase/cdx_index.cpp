@@ -59,13 +59,20 @@ class CdxTag final : public OrderStore {
   // otherwise it is a seek.
   std::optional<IndexEntry> next(const IndexEntry& entry) override { return step(entry, true); }
   std::optional<IndexEntry> prev(const IndexEntry& entry) override { return step(entry, false); }
-  // From the leaf the cursor stands in, as the cache holds it.
-  std::optional<uint32_t> recnoAhead(const IndexEntry& entry, bool forward, size_t distance) override {
-    if (!cursorOn(entry)) return std::nullopt;
-    const auto& leaf = cursor_->node->entries;
-    const size_t i = cursor_->index;
-    if (forward ? i + distance >= leaf.size() : i < distance) return std::nullopt;
-    return leaf[forward ? i + distance : i - distance].recno;
+  // The step, then the rest of the leaf it lands in: the steps that would follow
+  // read nothing while the cache holds that leaf as it was.
+  bool nextRun(const IndexEntry& entry, bool forward, size_t max, std::vector<IndexEntry>& out) override {
+    auto e = max ? step(entry, forward) : std::nullopt;
+    if (!e) return false;
+    out.push_back(std::move(*e));
+    Tree::Cursor& c = *cursor_;
+    const size_t end = forward ? std::min(c.node->entries.size(), c.index + max) : c.index + 1 - std::min(c.index + 1, max);
+    if (forward)
+      out.insert(out.end(), c.node->entries.begin() + long(c.index + 1), c.node->entries.begin() + long(end));
+    else
+      for (size_t i = c.index; i-- > end;) out.push_back(c.node->entries[i]);
+    c.index = forward ? end - 1 : end;
+    return true;
   }
   bool containsKey(const std::string& key) override {
     const std::string k = fit(key);

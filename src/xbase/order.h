@@ -48,11 +48,15 @@ class OrderStore {
   // The neighbours of an entry that is in the store.
   virtual std::optional<IndexEntry> next(const IndexEntry& entry) = 0;
   virtual std::optional<IndexEntry> prev(const IndexEntry& entry) = 0;
-  // The record number of the entry `distance` steps past `entry` (the entry the last
-  // call returned) in direction `forward`, when the store knows it without reading
-  // anything: a hint for reading that record early, never a position.
-  virtual std::optional<uint32_t> recnoAhead(const IndexEntry& /*entry*/, bool /*forward*/, size_t /*distance*/) {
-    return std::nullopt;
+  // The entries that follow `entry` (the entry the last call returned) in direction
+  // `forward`, appended to `out`: what next or prev would give one by one, as far as the
+  // store has them at hand without reading (at most `max`, at least one). False, with
+  // nothing appended, when no entry follows.
+  virtual bool nextRun(const IndexEntry& entry, bool forward, size_t max, std::vector<IndexEntry>& out) {
+    auto e = forward ? next(entry) : prev(entry);
+    if (!e || max == 0) return false;
+    out.push_back(std::move(*e));
+    return true;
   }
   // True when some entry has exactly this key (UNIQUE tags test before inserting).
   virtual bool containsKey(const std::string& key) = 0;

@@ -27,17 +27,6 @@ class ScanCache {
                                                 recordLength_,
                             recordLength_);
   }
-  // Asks the processor for the memory of record `recno` when a block held has it.
-  void prefetch(uint32_t recno) const {
-    const std::string_view r = find(recno);
-    if (r.empty()) return;
-    // GCC drops a prefetch whose address it computed from loads it sees through: the
-    // empty asm makes the address opaque.
-    const char* p = r.data();
-    asm volatile("" : "+r"(p));
-    __builtin_prefetch(p);
-    __builtin_prefetch(p + r.size() - 1);
-  }
   // Reads the block of `recno` (records past `count` left out) and returns the record;
   // an empty view when the file does not hold it whole.
   std::string_view read(const Storage& file, uint32_t recno, uint32_t count);

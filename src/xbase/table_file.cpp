@@ -4,6 +4,7 @@
 #include "xbase/table_file.h"
 
 #include <array>
+#include <cstring>
 #include <ctime>
 #include <set>
 
@@ -378,14 +379,29 @@ void TableFile::dropReadAhead() {
   if (memo_) memo_->dropReadAhead();
 }
 
-void TableFile::readSoon(uint32_t recno) noexcept {
-  if (recno == 0 || recno > lastCount_ || (recno - aheadFirst_ < aheadCount_)) return;
-  try {
-    if (!scan_) scan_ = std::make_unique<ScanCache>(header_.headerLength, header_.recordLength);
-    if (scan_->find(recno).empty()) scan_->read(*dbf_, recno, lastCount_);
-    scan_->prefetch(recno);
-  } catch (...) {
-    // Only a hint: the read itself reports what fails.
+void TableFile::gatherAhead(const uint32_t* recnos, size_t n, char* out, bool* got) {
+  const uint32_t rl = header_.recordLength;
+  if (!scan_) scan_ = std::make_unique<ScanCache>(header_.headerLength, rl);
+  // The memory of the records held already is asked for first, all at once.
+  for (size_t k = 0; k < n; ++k) {
+    const std::string_view record = scan_->find(recnos[k]);
+    if (record.empty()) continue;
+    // GCC drops a prefetch whose address it computed from loads it sees through: the
+    // empty asm makes the address opaque.
+    const char* p = record.data();
+    asm volatile("" : "+r"(p));
+    __builtin_prefetch(p);
+    __builtin_prefetch(p + rl - 1);
+  }
+  for (size_t k = 0; k < n; ++k, out += rl) {
+    const uint32_t recno = recnos[k];
+    std::string_view record;
+    if (recno - aheadFirst_ < aheadCount_)
+      record = std::string_view(ahead_).substr(size_t(recno - aheadFirst_) * rl, rl);
+    else if (record = scan_->find(recno); record.empty() && recno != 0 && recno <= lastCount_)
+      record = scan_->read(*dbf_, recno, lastCount_);
+    got[k] = record.size() == rl;
+    if (got[k]) std::memcpy(out, record.data(), rl);
   }
 }
 

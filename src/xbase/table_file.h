@@ -10,7 +10,7 @@
 //     the block of whole records around it, about 4 KiB, into a scan cache that
 //     keeps the blocks read since the last drop (at most 32 MiB), so a walk in
 //     index order meets the other records of a block without reading again (it
-//     asks for the block a few entries ahead of its position);
+//     takes the records of the next few dozen entries at once, gatherAhead);
 //   - dropReadAhead() empties both: work areas call it on goTop, goBottom, go and
 //     seek, so those always show the file as it is now; a skip may be served
 //     from the buffer or a block read earlier in the same scan;
@@ -139,10 +139,11 @@ class TableFile {
     return fillReadAhead(recno);
   }
   void dropReadAhead();
-  // A hint from a walk out of record order that recordAhead(recno) follows soon: the
-  // block of the record is read into the scan cache now when it is not there, and its
-  // memory asked for. Never throws; what recordAhead then gives is the same.
-  void readSoon(uint32_t recno) noexcept;
+  // For a walk out of record order: records recnos[0, n) copied one after another into
+  // `out` (n record lengths), the bytes recordAhead(recnos[k]) would give now, and
+  // got[k] set to whether the file holds record k whole (recordAhead says why not).
+  // Taken in one loop, so that their reads from memory overlap.
+  void gatherAhead(const uint32_t* recnos, size_t n, char* out, bool* got);
   // Whether recno lies in 1..count; the header is re-read only when recno
   // passes the count last seen.
   bool hasRecord(uint32_t recno) { return recno != 0 && (recno <= lastCount_ || recno <= recordCount()); }
@@ -225,6 +226,8 @@ class TableFile {
   // --- orders
   std::vector<TableTag*> tags();
   TableTag* tag(const std::string& name);  // case-insensitive; nullptr when none
+  // Moves whenever a tag is added, replaced or removed (a TableTag* kept before may be gone).
+  uint64_t tagsVersion() const { return tagsVersion_; }
   // Builds a tag from every record: in the structural CDX for a table (creating
   // the CDX and setting header byte 28 when there is none), in memory for a cursor.
   TableTag& addTag(const TagSpec& spec, const ProgressFn& progress = {});
@@ -341,6 +344,7 @@ class TableFile {
   std::vector<std::string> lastingWarnings_;  // the same without the record-count ones (check() re-evaluates those)
   void warn(const std::string& text, bool aboutCount = false);
   std::vector<std::unique_ptr<TableTag>> tags_;
+  uint64_t tagsVersion_ = 0;
   std::map<uint64_t, int> locks_;  // lock offset -> hold count
   // A counted take of the one-byte lock at `at` (false when another holder keeps
   // it) and its release; an exclusive open takes no byte locks.

@@ -156,11 +156,13 @@ void TableFile::findDirectKey(TableTag& tag) const {
 }
 
 TableTag& TableFile::attachTag(const TagSpec& spec, OrderStore* store, std::unique_ptr<OrderStore> memory) {
+  ++tagsVersion_;
   tags_.push_back(makeTag(spec, store, std::move(memory)));
   return *tags_.back();
 }
 
 TableTag& TableFile::placeTag(std::unique_ptr<TableTag> tag) {
+  ++tagsVersion_;
   for (auto& t : tags_)
     if (equalsIgnoringCase(t->spec.name, tag->spec.name)) return *(t = std::move(tag));
   tags_.push_back(std::move(tag));
@@ -316,6 +318,7 @@ void TableFile::removeTag(const std::string& name) {
     cdx_->removeTag(name);
   }
   tags_.erase(it);
+  ++tagsVersion_;
 }
 
 void TableFile::reindex(const ProgressFn& progress) {

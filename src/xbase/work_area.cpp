@@ -15,6 +15,7 @@
 // the blocks a walk in index order read (rules in table_file.h), so a step whose
 // record seems not to match its entry reads the record again before it counts.
 // Memo fields are read through the memo read-ahead.
+#include <array>
 #include <cstring>
 #include <set>
 
@@ -26,7 +27,6 @@
 namespace xbase {
 
 struct WorkArea::Impl {
-  static constexpr size_t kReadSoonDistance = 8;  // entries ahead of a walk in index order
   std::set<uint32_t> lockedRecords;
   std::map<std::string, ExpressionPtr> compiled;
   // The current record's bytes, as read after the last move and the last write
@@ -42,6 +42,34 @@ struct WorkArea::Impl {
   // of order or a write through this area, when the record's key finds it again.
   std::optional<IndexEntry> entry;
   std::string key;  // the buffer a record's key is made in
+  static constexpr size_t kRunLength = 64;
+  // The entries that follow `entry` in the controlling order, fetched from the tag at
+  // once (what its further steps would give without reading: the rest of a leaf) and
+  // handed out by the skips that follow, in storage direction `forward`, with their
+  // records as the read-ahead held them when the run was fetched (gatherAhead). Only a
+  // skip moves along it; every other move drops it, as does any write to the table
+  // (the file's write generation) or a change of the tag.
+  struct Run {
+    std::vector<IndexEntry> entries;
+    std::vector<uint32_t> recnos;
+    std::string records;        // entries.size() records, one after another
+    std::array<bool, kRunLength> got{};  // per entry: its record is in `records`
+    size_t next = 0;            // the entry the next skip takes; 0 when the area stands on none
+    bool forward = true;
+    uint64_t generation = 0;
+    const OrderStore* store = nullptr;
+    void drop() { next = 0; }
+    // The record of the entry the area stands on, when the run holds it.
+    std::string_view record(uint32_t recno, uint64_t now, size_t length) const {
+      if (next == 0 || generation != now || entries[next - 1].recno != recno || !got[next - 1]) return {};
+      return std::string_view(records).substr((next - 1) * length, length);
+    }
+  };
+  Run run;
+  void forgetEntry() {
+    entry.reset();
+    run.drop();
+  }
 
   // Error 12 unless `index` is a field of the table.
   static void requireField(const WorkArea& a, int index) {
@@ -69,7 +97,8 @@ struct WorkArea::Impl {
   }
   [[gnu::noinline]] static void readCurrent(const WorkArea& a) {
     Impl& i = *a.impl_;
-    const std::string_view bytes = a.file_->recordAhead(a.recno_);
+    std::string_view bytes = i.run.record(a.recno_, a.file_->writeGeneration(), a.file_->header().recordLength);
+    if (bytes.empty()) bytes = a.file_->recordAhead(a.recno_);
     i.record.resize(bytes.size());
     std::memcpy(i.record.data(), bytes.data(), bytes.size());
     i.generation = a.file_->writeGeneration();
@@ -77,11 +106,17 @@ struct WorkArea::Impl {
 
   using Entry = std::optional<IndexEntry>;
 
+  // The tag of the controlling order, looked up again only when the file's tags changed.
+  TableTag* tag = nullptr;
+  uint64_t tagsVersion = 0;
   static TableTag* currentTag(const WorkArea& a) {
     if (a.order_.empty()) return nullptr;
-    TableTag* t = a.file_->tag(a.order_);
-    if (!t) throw Error(kTagNotFound, "Index tag " + a.order_ + " is not found in " + a.alias_);
-    return t;
+    Impl& i = *a.impl_;
+    if (i.tag && i.tagsVersion == a.file_->tagsVersion()) return i.tag;
+    i.tag = a.file_->tag(a.order_);
+    i.tagsVersion = a.file_->tagsVersion();
+    if (!i.tag) throw Error(kTagNotFound, "Index tag " + a.order_ + " is not found in " + a.alias_);
+    return i.tag;
   }
   static bool descending(const TableTag* t) { return t && t->spec.descending; }
 
@@ -93,8 +128,30 @@ struct WorkArea::Impl {
 
   // Walks from `e` in storage direction `forward` to the first visible entry.
   static Entry visibleFrom(const WorkArea& a, OrderStore& s, Entry e, bool forward) {
-    while (e && !a.visible(e->recno)) e = forward ? s.next(*e) : s.prev(*e);
+    while (e && !a.visible(e->recno)) e = following(a, s, *e, forward);
     return e;
+  }
+  // The entry after `from` in storage direction `forward`: from the run while it lasts
+  // and `from` is the entry it stands at (the area's, or one a skip passed), else the
+  // store's next run, whose records are taken at once: a walk meets its records out of record order,
+  // and reads of many at a time overlap where one by one each waits for memory.
+  static Entry following(const WorkArea& a, OrderStore& s, const IndexEntry& from, bool forward) {
+    Run& r = a.impl_->run;
+    const uint64_t generation = a.file_->writeGeneration();
+    if (r.next == 0 || r.next >= r.entries.size() || r.forward != forward || r.generation != generation ||
+        r.store != &s || r.entries[r.next - 1].recno != from.recno || r.entries[r.next - 1].key != from.key) {
+      r.entries.clear();
+      r.next = 0;
+      if (!s.nextRun(from, forward, kRunLength, r.entries)) return std::nullopt;
+      r.forward = forward;
+      r.generation = generation;
+      r.store = &s;
+      r.recnos.clear();
+      for (const IndexEntry& e : r.entries) r.recnos.push_back(e.recno);
+      r.records.resize(r.entries.size() * a.file_->header().recordLength);
+      a.file_->gatherAhead(r.recnos.data(), r.recnos.size(), r.records.data(), r.got.data());
+    }
+    return r.entries[r.next++];
   }
   // The first visible record number from n going by `step` in record order; 0 when none.
   static uint32_t visibleRecord(const WorkArea& a, int64_t n, int step) {
@@ -121,8 +178,8 @@ struct WorkArea::Impl {
   }
   static bool inStore(OrderStore& s, const IndexEntry& e) { return s.lowerBound(e.key, e.recno) == e; }
   // The entry next to `from` in storage direction `forward`; `from` need not be in the store.
-  static Entry beside(OrderStore& s, const IndexEntry& from, bool present, bool forward) {
-    if (present) return forward ? s.next(from) : s.prev(from);
+  static Entry beside(const WorkArea& a, OrderStore& s, const IndexEntry& from, bool present, bool forward) {
+    if (present) return following(a, s, from, forward);
     // Record numbers stay below 2^31 (the lock area), so recno + 1 cannot wrap.
     return forward ? s.lowerBound(from.key, from.recno + 1) : s.before(from.key, from.recno);
   }
@@ -143,10 +200,10 @@ struct WorkArea::Impl {
         present = inStore(s, *here);
         if (present) t.needsReindex = true;
       }
-      return beside(s, *here, present, forward);
+      return beside(a, s, *here, present, forward);
     }
     const IndexEntry own{currentKey(a, t), a.recno_};
-    return beside(s, own, inStore(s, own), forward);
+    return beside(a, s, own, inStore(s, own), forward);
   }
   // Moves onto the neighbour of the current record in the controlling order;
   // false (and no move) when there is none.
@@ -162,10 +219,9 @@ struct WorkArea::Impl {
     bool storageForward = forwardInOrder != descending(t);
     Entry e = visibleFrom(a, *t->store, stepInTag(a, *t, storageForward), storageForward);
     if (!e) return false;
+    const size_t along = a.impl_->run.next;  // the skip moves along the run: it stays
     standOn(a, *e);
-    // A walk meets its records out of record order: the one a few entries ahead is
-    // read (or its memory asked for) now, so that it is at hand when the walk gets there.
-    if (auto ahead = t->store->recnoAhead(*e, storageForward, kReadSoonDistance)) a.file_->readSoon(*ahead);
+    a.impl_->run.next = along;
     return true;
   }
   // Moves onto the first (top = true) or last record of the controlling order;
@@ -287,7 +343,7 @@ bool WorkArea::visible(uint32_t recno) const {
 
 void WorkArea::positionOn(uint32_t recno) {
   impl_->generation = Impl::kNoRecord;
-  impl_->entry.reset();
+  impl_->forgetEntry();
   recno_ = recno;
   eof_ = false;
   bof_ = false;
@@ -341,7 +397,8 @@ void WorkArea::skip(long n) {
 }
 
 void WorkArea::setOrder(const std::string& tag) {
-  impl_->entry.reset();
+  impl_->forgetEntry();
+  impl_->tag = nullptr;
   if (tag.empty()) {
     order_.clear();
     return;
@@ -388,6 +445,7 @@ bool WorkArea::seek(const Value& key) {
 
 void WorkArea::indexOn(const TagSpec& tag, const ProgressFn& progress) {
   file_->addTag(tag, progress);
+  impl_->tag = nullptr;
   order_ = file_->tag(tag.name)->spec.name;
   goTop();
 }
@@ -468,7 +526,7 @@ void WorkArea::replace(const std::vector<std::pair<std::string, Value>>& values)
     indexes.push_back(i);
   }
   if (eof_) return;  // as the run-time: a REPLACE at end of file changes nothing
-  impl_->entry.reset();  // the record stands where its new key puts it
+  impl_->forgetEntry();  // the record stands where its new key puts it
   file_->update(recno_, [&](std::string& record) {
     for (size_t k = 0; k < values.size(); ++k) file_->encode(record, indexes[k], values[k].second);
   });
@@ -477,14 +535,14 @@ void WorkArea::replace(const std::vector<std::pair<std::string, Value>>& values)
 void WorkArea::deleteRecord() {
   if (file_->readOnly()) throw Error(kTableReadOnly, "Cannot update the table " + alias_ + " because it is read-only");
   if (eof_) return;
-  impl_->entry.reset();  // a key over DELETED() moves the record
+  impl_->forgetEntry();  // a key over DELETED() moves the record
   file_->update(recno_, [](std::string& record) { record[0] = dbf::kDeleted; });
 }
 
 void WorkArea::recall() {
   if (file_->readOnly()) throw Error(kTableReadOnly, "Cannot update the table " + alias_ + " because it is read-only");
   if (eof_) return;
-  impl_->entry.reset();
+  impl_->forgetEntry();
   file_->update(recno_, [](std::string& record) { record[0] = dbf::kLive; });
 }
 

@@ -166,4 +166,53 @@ TEST_F(ReadAhead, WritesOfThisProcessAreSeenThroughEveryAlias) {
   EXPECT_EQ(a.getNumber("code"), -41);
 }
 
+TEST_F(ReadAhead, WritesOfThisProcessAreSeenByAWalkInIndexOrder) {
+  Session{}.use(path, "", OpenMode::Exclusive).indexOn({"codedown", "code", "", false, true});
+  Session s;
+  WorkArea& a = s.use(path, "a");
+  WorkArea& b = s.use(path, "b");
+  for (bool descending : {false, true}) {
+    SCOPED_TRACE(descending ? "descending" : "ascending");
+    a.setOrder(descending ? "codedown" : "code");
+    const int step = descending ? -1 : 1, start = descending ? kRecords - 100 : 100;
+    a.goTop();
+    while (a.getNumber("code") != start) a.skip();
+    b.go(uint32_t(start + 2 * step));
+    b.replace("notes", Value(std::string("ahead of the walk")));
+    b.go(uint32_t(start + 4 * step));
+    b.replace("code", Value(-start));  // its entry moves behind the walk
+    std::vector<double> met;
+    for (int i = 0; i < 5; ++i, a.skip()) met.push_back(a.getNumber("code"));
+    EXPECT_EQ(met, (std::vector<double>{double(start), double(start + step), double(start + 2 * step),
+                                        double(start + 3 * step), double(start + 5 * step)}));
+    a.skip(-3);
+    EXPECT_EQ(a.getString("notes"), "ahead of the walk");
+  }
+}
+
+// A walk's entries ahead are its own: a move that lands on a hidden entry goes on from
+// that entry, never from where the walk stood.
+TEST_F(ReadAhead, MovesOntoAHiddenEntryGoOnFromItNotFromTheWalk) {
+  Session other;  // deletes the first record behind this session's back
+  WorkArea& o = other.use(path);
+  o.go(1);
+  o.deleteRecord();
+  Session s;
+  s.deleted = s.near = true;
+  WorkArea& t = s.use(path);
+  t.setOrder("code");
+  struct Move {
+    const char* what;
+    std::function<void()> move;
+    double lands;
+  } moves[] = {{"goTop onto a deleted first record", [&] { t.goTop(); }, 2},
+               {"seek near onto a deleted record", [&] { t.seek(Value(1002.5)); }, 1004}};
+  for (const auto& m : moves) {
+    SCOPED_TRACE(m.what);
+    for (t.goTop(); t.getNumber("code") < 990;) t.skip();
+    m.move();
+    EXPECT_EQ(t.getNumber("code"), m.lands);
+  }
+}
+
 }  // namespace
