@@ -1,8 +1,9 @@
 // The keys a table's records call for in one tag, by record number, and the tally of
 // the tag's entries against them, for checks of a whole table: which records have no
 // entry under their key, and which entries match no record. The keys lie side by side
-// in one buffer; the entries are grouped by range of record numbers before they are
-// compared, so that the comparison reads the buffer a range at a time, not at random.
+// in one buffer. Entries come in key order, so their records are at random places in
+// it: each entry's place is fetched into the cache as the entry comes, and the entry is
+// compared a few entries later, so that the cache misses of those entries overlap.
 #pragma once
 
 #include <cstdint>
@@ -30,11 +31,12 @@ class KeyTally {
     return keys_.substr((recno - 1) * keyLength_, keyLength_);
   }
 
-  // An entry of the tag for a record 1..records (or 0), in any order. Compared by finish().
-  void add(const IndexEntry& entry);
+  // An entry of the tag for a record 1..records (or 0), in any order.
+  void add(const IndexEntry& entry) { add(entry.key, entry.recno); }
+  void add(std::string_view key, uint32_t recno);
   // Forgets the entries added so far (a read of the tag that starts again).
   void restart();
-  // Compares the entries added with the keys the records call for.
+  // Compares the entries still waiting; call once all are added.
   void finish();
   // After finish(): the records that call for a key no entry gave them, ascending, and
   // the entries that match no record, by record number.
@@ -43,12 +45,16 @@ class KeyTally {
 
  private:
   enum : uint8_t { kNone, kWanted, kOddKey, kFound };
-  static constexpr uint32_t kRangeRecords = 1 << 16;
+  static constexpr size_t kLag = 32;
+  void compare(size_t slot);
   uint32_t records_;
   size_t keyLength_;
-  std::string keys_;             // record r's key at (r - 1) * keyLength_
-  std::vector<uint8_t> state_;   // per record
-  std::vector<std::string> ranges_;  // per range of record numbers: (recno, key) items
+  std::string keys_;            // record r's key at (r - 1) * keyLength_
+  std::vector<uint8_t> state_;  // per record
+  // The last kLag entries added, not compared yet: entry i in slot i % kLag.
+  uint32_t lagRecnos_[kLag];
+  std::string lagKeys_;         // slot s's key at s * keyLength_
+  size_t added_ = 0;            // entries added since the last restart or finish
   std::vector<IndexEntry> unmatched_;
 };
 
