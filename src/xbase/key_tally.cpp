@@ -1,8 +1,11 @@
 // The tally of a tag's entries against its records' keys (key_tally.h).
 #include "xbase/key_tally.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace xbase {
 namespace {
@@ -23,17 +26,28 @@ bool sameBytes(const char* a, const char* b, size_t n) {
 
 }  // namespace
 
+KeyTally::Slots::Slots(size_t bytes) : bytes_(std::max<size_t>(bytes, 1)) {
+  void* p = mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) throw std::bad_alloc();
+  madvise(p, bytes_, MADV_HUGEPAGE);  // advice only: small pages work as well, slower
+  data_ = static_cast<char*>(p);
+}
+
+KeyTally::Slots::~Slots() { munmap(data_, bytes_); }
+
 KeyTally::KeyTally(uint32_t records, size_t keyLength)
-    : records_(records), keyLength_(keyLength), keys_(size_t(records) * keyLength, '\0'), state_(records, kNone),
-      lagKeys_(kLag * keyLength, '\0') {}
+    : records_(records), keyLength_(keyLength), slots_(size_t(records) * (keyLength + 1)),
+      lagKeys_(kLag * keyLength, '\0') {
+  static_assert(kNone == 0, "fresh slots are zero");
+}
 
 void KeyTally::want(uint32_t recno, std::string_view key) {
   if (key.size() != keyLength_) {
-    state_[recno - 1] = kOddKey;
+    state(recno) = kOddKey;
     return;
   }
-  state_[recno - 1] = kWanted;
-  key.copy(keys_.data() + (recno - 1) * keyLength_, keyLength_);
+  state(recno) = kWanted;
+  key.copy(slot(recno) + 1, keyLength_);
 }
 
 void KeyTally::add(std::string_view key, uint32_t recno) {
@@ -42,21 +56,21 @@ void KeyTally::add(std::string_view key, uint32_t recno) {
     return;
   }
   // The entry kLag places back has had the time of kLag entries to arrive in the cache.
-  const size_t slot = added_ % kLag;
-  if (added_ >= kLag) compare(slot);
-  __builtin_prefetch(&state_[recno - 1]);
-  __builtin_prefetch(keys_.data() + (recno - 1) * keyLength_);
-  lagRecnos_[slot] = recno;
-  key.copy(lagKeys_.data() + slot * keyLength_, keyLength_);
+  const size_t lagSlot = added_ % kLag;
+  if (added_ >= kLag) compare(lagSlot);
+  __builtin_prefetch(slot(recno));
+  __builtin_prefetch(slot(recno) + keyLength_);
+  lagRecnos_[lagSlot] = recno;
+  key.copy(lagKeys_.data() + lagSlot * keyLength_, keyLength_);
   ++added_;
 }
 
-void KeyTally::compare(size_t slot) {
-  const uint32_t recno = lagRecnos_[slot];
-  const char* key = lagKeys_.data() + slot * keyLength_;
-  uint8_t& state = state_[recno - 1];
-  if (state == kWanted && sameBytes(key, keys_.data() + (recno - 1) * keyLength_, keyLength_))
-    state = kFound;
+void KeyTally::compare(size_t lagSlot) {
+  const uint32_t recno = lagRecnos_[lagSlot];
+  const char* key = lagKeys_.data() + lagSlot * keyLength_;
+  uint8_t& s = state(recno);
+  if (s == kWanted && sameBytes(key, slot(recno) + 1, keyLength_))
+    s = kFound;
   else
     unmatched_.push_back(IndexEntry{std::string(key, keyLength_), recno});
 }
@@ -64,8 +78,8 @@ void KeyTally::compare(size_t slot) {
 void KeyTally::restart() {
   added_ = 0;
   unmatched_.clear();
-  for (uint8_t& s : state_)
-    if (s == kFound) s = kWanted;
+  for (uint32_t r = 1; r <= records_; ++r)
+    if (state(r) == kFound) state(r) = kWanted;
 }
 
 void KeyTally::finish() {
@@ -78,7 +92,7 @@ void KeyTally::finish() {
 std::vector<uint32_t> KeyTally::unticked() const {
   std::vector<uint32_t> out;
   for (uint32_t r = 1; r <= records_; ++r)
-    if (state_[r - 1] == kWanted || state_[r - 1] == kOddKey) out.push_back(r);
+    if (state(r) == kWanted || state(r) == kOddKey) out.push_back(r);
   return out;
 }
 
