@@ -681,10 +681,9 @@ void Tree::checkNode(uint32_t offset, int depth, int& leafDepth, std::vector<std
   std::shared_ptr<const Node> cachedOrInterior;
   std::optional<Node> walked;
   try {
-    const bool decodeHere = offset >= 2 * kPageSize && !pager_.cachedNode(offset) &&
-                            (get16(pager_.page(offset).data()) & attr::kLeaf) != 0;
-    if (decodeHere)
-      walked = decodeNode(pager_.page(offset).data(), keyLength_, pad_);
+    const uint8_t* raw = offset >= 2 * kPageSize && !pager_.cachedNode(offset) ? pager_.page(offset).data() : nullptr;
+    if (raw && (get16(raw) & attr::kLeaf) != 0)
+      walked = decodeNode(raw, keyLength_, pad_);
     else
       cachedOrInterior = load(offset);
   } catch (const Corrupt& c) {

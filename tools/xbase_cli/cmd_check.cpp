@@ -11,7 +11,8 @@
 // half done), records 1..n of that count are checked, and every finding about
 // a record is tested again on a fresh read under the record's lock (shared)
 // before it is reported. Tag entries for records past n are tested again under
-// the header lock, against the count as it then is.
+// the header lock, against the count as it then is. The index's pages and every
+// tag's entries come from one consistent read of the .cdx (cdx_file_check.h).
 #include <algorithm>
 #include <optional>
 #include <set>
@@ -86,7 +87,7 @@ struct CheckedTag {
   std::vector<IndexEntry> have;    // entries for records 1..n (unique tags; the others go to the tally)
   std::vector<IndexEntry> beyond;  // entries for records past n
   size_t walked = 0;               // entries read
-  bool unique = false;
+  bool unique = false;             // the tag's spec says UNIQUE
   xbase::OrderStore& store() const { return *tag->store; }
   std::string name() const { return "tag " + tag->spec.name; }
 };
