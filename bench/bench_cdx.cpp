@@ -256,8 +256,10 @@ void toolCheck(benchmark::State& state, const std::string& dbf) {
 }
 void ToolCheckWithoutTags(benchmark::State& state) { toolCheck(state, data().plainDbf); }
 void ToolCheckOneTag(benchmark::State& state) { toolCheck(state, data().dbf); }
-BENCHMARK(ToolCheckWithoutTags)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(ToolCheckOneTag)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+// Each iteration is a process of its own, so three of them measure the same as one, with
+// less of a shared machine's noise in the mean.
+BENCHMARK(ToolCheckWithoutTags)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(ToolCheckOneTag)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 #endif
 
 void SortKeysInMemory(benchmark::State& state) {

@@ -664,7 +664,7 @@ uint32_t Tree::build(Pager& pager, const std::vector<IndexEntry>& sorted, int ke
 
 void Tree::checkNode(uint32_t offset, int depth, int& leafDepth, std::vector<std::vector<uint32_t>>& levels,
                      std::optional<IndexEntry>& last, uint64_t& count, std::vector<std::string>& problems,
-                     std::vector<bool>& visited) {
+                     std::vector<bool>& visited, const LeafVisitor* visit) {
   if (depth >= kMaxDepth) {
     problems.push_back("tree deeper than 32 levels at page " + hex(offset));
     return;
@@ -676,26 +676,34 @@ void Tree::checkNode(uint32_t offset, int depth, int& leafDepth, std::vector<std
     return;
   }
   visited[page] = true;
-  std::shared_ptr<const Node> n;
+  // A leaf the cache does not hold is decoded for this walk only: a check reads each
+  // leaf once, and keeping every one would fill the cache and the memory for nothing.
+  std::shared_ptr<const Node> cachedOrInterior;
+  std::optional<Node> walked;
   try {
-    n = load(offset);
+    const uint8_t* raw = offset >= 2 * kPageSize && !pager_.cachedNode(offset) ? pager_.page(offset).data() : nullptr;
+    if (raw && (get16(raw) & attr::kLeaf) != 0)
+      walked = decodeNode(raw, keyLength_, pad_);
+    else
+      cachedOrInterior = load(offset);
   } catch (const Corrupt& c) {
     problems.push_back("page " + hex(offset) + ": " + c.what());
     return;
   }
+  const Node& n = walked ? *walked : *cachedOrInterior;
   if (levels.size() <= size_t(depth)) levels.resize(size_t(depth) + 1);
   levels[size_t(depth)].push_back(offset);
-  if ((depth == 0) != n->isRoot())
+  if ((depth == 0) != n.isRoot())
     problems.push_back("page " + hex(offset) + ": root mark " + (depth == 0 ? "missing" : "on a page below the root"));
-  if (n->isLeaf()) {
+  if (n.isLeaf()) {
     if (leafDepth < 0) leafDepth = depth;
     if (leafDepth != depth) problems.push_back("leaf " + hex(offset) + " is not on the level of the other leaves");
     // The free-space field must agree with the entries (writers decide on it whether a key fits).
     const Page& raw = pager_.page(offset);
     const int r = raw[20], dc = raw[21], b = raw[23];
     const uint32_t dupMask = raw[18], trailMask = raw[19];
-    int used = int(n->entries.size()) * b;
-    for (size_t i = 0; i < n->entries.size(); ++i) {
+    int used = int(n.entries.size()) * b;
+    for (size_t i = 0; i < n.entries.size(); ++i) {
       uint64_t v = 0;
       for (int k = b - 1; k >= 0; --k) v = v << 8 | raw[kLeafInfoOffset + i * size_t(b) + size_t(k)];
       used += keyLength_ - int((v >> r) & dupMask) - int((v >> (r + dc)) & trailMask);
@@ -703,28 +711,29 @@ void Tree::checkNode(uint32_t offset, int depth, int& leafDepth, std::vector<std
     if (get16(raw.data() + 12) != kLeafSpace - used)
       problems.push_back("leaf " + hex(offset) + " claims " + std::to_string(get16(raw.data() + 12)) +
                          " free bytes but has " + std::to_string(kLeafSpace - used));
-    // Each entry against the one before it; only a leaf's last entry is kept for the next.
-    const IndexEntry* before = last ? &*last : nullptr;
-    for (const auto& e : n->entries) {
-      if (e.recno == 0 && header_ != 0) problems.push_back("record number 0 in leaf " + hex(offset));
-      if (before && !(*before < e)) problems.push_back("keys out of order in leaf " + hex(offset));
-      before = &e;
-      ++count;
-    }
-    if (!n->entries.empty()) last = n->entries.back();
+    // The decoder refuses a leaf whose entries do not rise, so only its first entry is
+    // compared, with the previous leaf's last.
+    if (!n.entries.empty() && last && !(*last < n.entries.front()))
+      problems.push_back("keys out of order in leaf " + hex(offset));
+    if (header_ != 0)
+      for (const auto& e : n.entries)
+        if (e.recno == 0) problems.push_back("record number 0 in leaf " + hex(offset));
+    count += n.entries.size();
+    if (!n.entries.empty()) last = n.entries.back();
+    if (visit) (*visit)(n.entries);
     return;
   }
-  for (size_t i = 0; i < n->entries.size(); ++i) {
-    if (i > 0 && !(n->entries[i - 1] < n->entries[i]))
+  for (size_t i = 0; i < n.entries.size(); ++i) {
+    if (i > 0 && !(n.entries[i - 1] < n.entries[i]))
       problems.push_back("interior keys out of order in page " + hex(offset));
-    checkNode(n->children[i], depth + 1, leafDepth, levels, last, count, problems, visited);
-    if (!last || !(*last == n->entries[i]))
+    checkNode(n.children[i], depth + 1, leafDepth, levels, last, count, problems, visited, visit);
+    if (!last || !(*last == n.entries[i]))
       problems.push_back("entry " + std::to_string(i) + " of page " + hex(offset) +
                          " is not the greatest key of its child");
   }
 }
 
-uint64_t Tree::check(std::vector<std::string>& problems) {
+uint64_t Tree::check(std::vector<std::string>& problems, const LeafVisitor* visit) {
   uint32_t rootOffset = 0;
   try {
     rootOffset = root();
@@ -732,23 +741,26 @@ uint64_t Tree::check(std::vector<std::string>& problems) {
     problems.push_back(std::string("header: ") + c.what());
     return 0;
   }
-  return checkFrom(rootOffset, problems);
+  return checkFrom(rootOffset, problems, visit);
 }
 
-uint64_t Tree::checkFrom(uint32_t rootOffset, std::vector<std::string>& problems) {
+uint64_t Tree::checkFrom(uint32_t rootOffset, std::vector<std::string>& problems, const LeafVisitor* visit) {
   std::vector<std::vector<uint32_t>> levels;
   std::optional<IndexEntry> last;
   uint64_t count = 0;
   int leafDepth = -1;
   std::vector<bool> visited(pager_.fileSize() / kPageSize);
-  checkNode(rootOffset, 0, leafDepth, levels, last, count, problems, visited);
+  checkNode(rootOffset, 0, leafDepth, levels, last, count, problems, visited, visit);
+  // Every page of a level read once already: the sibling pointers come from the raw
+  // page (node header bytes 4 and 8), without decoding it again.
   for (const auto& lv : levels) {
     for (size_t k = 0; k < lv.size(); ++k) {
       try {
-        auto n = load(lv[k]);
+        const Page& raw = pager_.page(lv[k]);
+        const uint32_t left = get32(raw.data() + 4), right = get32(raw.data() + 8);
         const uint32_t wantLeft = k == 0 ? kNone : lv[k - 1], wantRight = k + 1 == lv.size() ? kNone : lv[k + 1];
-        if (n->left != wantLeft) problems.push_back("left sibling of page " + hex(lv[k]) + " is " + hex(n->left) + ", expected " + hex(wantLeft));
-        if (n->right != wantRight) problems.push_back("right sibling of page " + hex(lv[k]) + " is " + hex(n->right) + ", expected " + hex(wantRight));
+        if (left != wantLeft) problems.push_back("left sibling of page " + hex(lv[k]) + " is " + hex(left) + ", expected " + hex(wantLeft));
+        if (right != wantRight) problems.push_back("right sibling of page " + hex(lv[k]) + " is " + hex(right) + ", expected " + hex(wantRight));
       } catch (const Corrupt&) {
       }
     }

@@ -21,6 +21,7 @@
 // The caller holds the pager's read or write section. Format faults throw Corrupt.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -83,10 +84,13 @@ class Tree {
   void clearStatistics();
 
   // Walks the whole tree; appends a description of every fault found to `problems`.
-  // Returns the number of entries seen.
-  uint64_t check(std::vector<std::string>& problems);
+  // Returns the number of entries seen. With `visit`, each leaf's entries are given to it
+  // on the way, in order (a leaf that cannot be read is a problem and gives nothing).
+  // Leaves the cache does not hold are decoded for the walk only, not kept.
+  using LeafVisitor = std::function<void(const std::vector<IndexEntry>& leafEntries)>;
+  uint64_t check(std::vector<std::string>& problems, const LeafVisitor* visit = nullptr);
   // The same for a tree that no header points to yet.
-  uint64_t checkFrom(uint32_t rootOffset, std::vector<std::string>& problems);
+  uint64_t checkFrom(uint32_t rootOffset, std::vector<std::string>& problems, const LeafVisitor* visit = nullptr);
   // Adds the offsets of every page the tree's child or sibling pointers reach to `pages`
   // (decodes interior nodes only).
   void reachablePages(std::vector<uint32_t>& pages);
@@ -128,7 +132,7 @@ class Tree {
   bool underfull(const Node& node) const;
   void checkNode(uint32_t offset, int depth, int& leafDepth, std::vector<std::vector<uint32_t>>& levels,
                  std::optional<IndexEntry>& last, uint64_t& count, std::vector<std::string>& problems,
-                 std::vector<bool>& visited);
+                 std::vector<bool>& visited, const LeafVisitor* visit);
 
   Pager& pager_;
   uint32_t header_;

@@ -1,56 +1,90 @@
 // The tally of a tag's entries against its records' keys (key_tally.h).
 #include "xbase/key_tally.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace xbase {
+namespace {
+
+// Equal bytes, read eight at a time and never past `n` (the library's comparison reads
+// a masked 32-byte window, which stalls on the random places of the keys buffer).
+bool sameBytes(const char* a, const char* b, size_t n) {
+  for (; n >= 8; n -= 8, a += 8, b += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a, 8);
+    std::memcpy(&y, b, 8);
+    if (x != y) return false;
+  }
+  for (; n > 0; --n, ++a, ++b)
+    if (*a != *b) return false;
+  return true;
+}
+
+}  // namespace
+
+KeyTally::Slots::Slots(size_t bytes) : bytes_(std::max<size_t>(bytes, 1)) {
+  void* p = mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) throw std::bad_alloc();
+  madvise(p, bytes_, MADV_HUGEPAGE);  // advice only: small pages work as well, slower
+  data_ = static_cast<char*>(p);
+}
+
+KeyTally::Slots::~Slots() { munmap(data_, bytes_); }
 
 KeyTally::KeyTally(uint32_t records, size_t keyLength)
-    : records_(records), keyLength_(keyLength), keys_(size_t(records) * keyLength, '\0'), state_(records, kNone),
-      ranges_(records / kRangeRecords + 1) {}
+    : records_(records), keyLength_(keyLength), slots_(size_t(records) * (keyLength + 1)),
+      lagKeys_(kLag * keyLength, '\0') {
+  static_assert(kNone == 0, "fresh slots are zero");
+}
 
 void KeyTally::want(uint32_t recno, std::string_view key) {
   if (key.size() != keyLength_) {
-    state_[recno - 1] = kOddKey;
+    state(recno) = kOddKey;
     return;
   }
-  state_[recno - 1] = kWanted;
-  key.copy(keys_.data() + (recno - 1) * keyLength_, keyLength_);
+  state(recno) = kWanted;
+  key.copy(slot(recno) + 1, keyLength_);
 }
 
-void KeyTally::add(const IndexEntry& entry) {
-  if (entry.recno == 0 || entry.recno > records_ || entry.key.size() != keyLength_) {
-    unmatched_.push_back(entry);
+void KeyTally::add(std::string_view key, uint32_t recno) {
+  if (recno == 0 || recno > records_ || key.size() != keyLength_) {
+    unmatched_.push_back(IndexEntry{std::string(key), recno});
     return;
   }
-  ranges_[entry.recno / kRangeRecords]
-      .append(reinterpret_cast<const char*>(&entry.recno), sizeof entry.recno)
-      .append(entry.key);
+  // The entry kLag places back has had the time of kLag entries to arrive in the cache.
+  const size_t lagSlot = added_ % kLag;
+  if (added_ >= kLag) compare(lagSlot);
+  __builtin_prefetch(slot(recno));
+  __builtin_prefetch(slot(recno) + keyLength_);
+  lagRecnos_[lagSlot] = recno;
+  key.copy(lagKeys_.data() + lagSlot * keyLength_, keyLength_);
+  ++added_;
+}
+
+void KeyTally::compare(size_t lagSlot) {
+  const uint32_t recno = lagRecnos_[lagSlot];
+  const char* key = lagKeys_.data() + lagSlot * keyLength_;
+  uint8_t& s = state(recno);
+  if (s == kWanted && sameBytes(key, slot(recno) + 1, keyLength_))
+    s = kFound;
+  else
+    unmatched_.push_back(IndexEntry{std::string(key, keyLength_), recno});
 }
 
 void KeyTally::restart() {
-  for (auto& range : ranges_) range.clear();
+  added_ = 0;
   unmatched_.clear();
-  for (uint8_t& s : state_)
-    if (s == kFound) s = kWanted;
+  for (uint32_t r = 1; r <= records_; ++r)
+    if (state(r) == kFound) state(r) = kWanted;
 }
 
 void KeyTally::finish() {
-  const size_t item = sizeof(uint32_t) + keyLength_;
-  for (std::string& range : ranges_) {
-    for (size_t at = 0; at < range.size(); at += item) {
-      uint32_t recno = 0;
-      std::memcpy(&recno, range.data() + at, sizeof recno);
-      const char* key = range.data() + at + sizeof recno;
-      uint8_t& state = state_[recno - 1];
-      if (state == kWanted && std::memcmp(key, keys_.data() + (recno - 1) * keyLength_, keyLength_) == 0)
-        state = kFound;
-      else
-        unmatched_.push_back(IndexEntry{std::string(key, keyLength_), recno});
-    }
-    std::string().swap(range);
-  }
+  for (size_t i = added_ > kLag ? added_ - kLag : 0; i < added_; ++i) compare(i % kLag);
+  added_ = 0;
   std::stable_sort(unmatched_.begin(), unmatched_.end(),
                    [](const IndexEntry& a, const IndexEntry& b) { return a.recno < b.recno; });
 }
@@ -58,7 +92,7 @@ void KeyTally::finish() {
 std::vector<uint32_t> KeyTally::unticked() const {
   std::vector<uint32_t> out;
   for (uint32_t r = 1; r <= records_; ++r)
-    if (state_[r - 1] == kWanted || state_[r - 1] == kOddKey) out.push_back(r);
+    if (state(r) == kWanted || state(r) == kOddKey) out.push_back(r);
   return out;
 }
 

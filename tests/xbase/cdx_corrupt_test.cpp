@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <random>
 
 #include "cdx_testing.h"
+#include "xbase/cdx_file_check.h"
 #include "support/core/temp_dir.h"
 
 namespace xbase {
@@ -145,6 +147,39 @@ TEST(CdxCorrupt, EveryDamageIsError114NamingTheTag) {
   }
   dir.write(kFile, good);
   EXPECT_TRUE(CdxIndex::open(path, true, resolver())->check().empty());
+}
+
+// The check of the whole file in one read (what `xbase check` uses) says what the index's
+// own check says, damage by damage, and gives every entry of each tag it finds sound.
+TEST(CdxCorrupt, TheOneReadCheckAgreesWithTheIndexCheckAndGivesEverySoundEntry) {
+  testsupport::TempDir dir;
+  const std::string path = makeFile(dir);
+  const std::string good = dir.read(kFile);
+  const Pages pages = pagesOf(good);
+  std::vector<Damage> damages(std::begin(kDamages), std::end(kDamages));
+  damages.insert(damages.begin(), {"none", [](std::string&, const Pages&) {}});
+  for (const auto& d : damages) {
+    SCOPED_TRACE(d.name);
+    std::string bytes = good;
+    d.apply(bytes, pages);
+    dir.write(kFile, bytes);
+    std::map<std::string, std::vector<IndexEntry>> seen;
+    std::map<std::string, TagWalk> walks;
+    for (const char* name : {"PLANTS", "OTHER"}) {
+      walks[name].leaf = [&seen, name](const std::vector<IndexEntry>& leaf) {
+        seen[name].insert(seen[name].end(), leaf.begin(), leaf.end());
+      };
+      walks[name].restart = [&seen, name] { seen[name].clear(); };
+    }
+    const std::vector<std::string> problems = checkIndexFile(path, walks);
+    EXPECT_EQ(problems, CdxIndex::open(path, true, resolver())->check());
+    EXPECT_EQ(walks["PLANTS"].sound, problems.empty());
+    if (problems.empty()) {
+      EXPECT_EQ(seen["PLANTS"], plantEntries());
+    }
+    EXPECT_TRUE(walks["OTHER"].sound);
+    EXPECT_EQ(seen["OTHER"], (std::vector<IndexEntry>{{"SOUND     ", 1}}));
+  }
 }
 
 TEST(CdxCorrupt, CheckFindsWhatNavigationDoesNotNeed) {

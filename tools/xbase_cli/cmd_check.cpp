@@ -11,11 +11,13 @@
 // half done), records 1..n of that count are checked, and every finding about
 // a record is tested again on a fresh read under the record's lock (shared)
 // before it is reported. Tag entries for records past n are tested again under
-// the header lock, against the count as it then is.
+// the header lock, against the count as it then is. The index's pages and every
+// tag's entries come from one consistent read of the .cdx (cdx_file_check.h).
 #include <algorithm>
 #include <optional>
 #include <set>
 
+#include "xbase/cdx_file_check.h"
 #include "xbase/cdx_index.h"
 #include "xbase/dbf_format.h"
 #include "xbase/error.h"
@@ -78,12 +80,14 @@ void checkStructure(const std::string& path, const RawHeader& h, Findings& f) {
 }
 
 // A tag of the structural index with its expressions compiled against the table,
-// and the key each of records 1..n calls for, side by side in one buffer.
-// A tag of the structural index with its expressions compiled against the table,
-// and the keys records 1..n call for in it.
+// the keys records 1..n call for in it, and what one read of its entries gave.
 struct CheckedTag {
   std::unique_ptr<xbase::TableTag> tag;
   std::unique_ptr<xbase::KeyTally> expected;
+  std::vector<IndexEntry> have;    // entries for records 1..n (unique tags; the others go to the tally)
+  std::vector<IndexEntry> beyond;  // entries for records past n
+  size_t walked = 0;               // entries read
+  bool unique = false;             // the tag's spec says UNIQUE
   xbase::OrderStore& store() const { return *tag->store; }
   std::string name() const { return "tag " + tag->spec.name; }
 };
@@ -111,6 +115,7 @@ class Checker {
         t.tag = file_.compileTag(*store);
         file_.keyFormatOf(*t.tag->key);  // a key expression of the wrong type is reported here
         t.expected = std::make_unique<xbase::KeyTally>(n_, size_t(store->format().length));
+        t.unique = store->spec().unique;
         tags_.push_back(std::move(t));
       } catch (const xbase::Error& e) {
         found_.add("tag " + store->spec().name + ": " + describeError(e), kMendIndex);
@@ -141,26 +146,30 @@ class Checker {
     checkSharedMemo();
   }
 
-  void compareTag(CheckedTag& t) {
-    std::vector<IndexEntry> have, beyond;  // entries for records 1..n (unique tags), and past n
+  // How the index check's walk gives tag t's entries to this check.
+  xbase::TagWalk walkOf(CheckedTag& t) {
+    xbase::TagWalk w;
+    w.pad = t.store().format().padByte();
+    w.leaf = [this, &t](const std::vector<IndexEntry>& leaf) {
+      for (const IndexEntry& e : leaf) take(t, e);
+    };
+    w.restart = [this, &t] { forget(t); };
+    return w;
+  }
+
+  // Tag t against the records. `entriesRead`: the index check's walk gave every entry
+  // in one consistent read; else they are read here, in one consistent read of the tag.
+  // Either read sees the entries rise strictly, so it cannot loop; it can only run past
+  // what the records allow (a damaged page).
+  void compareTag(CheckedTag& t, bool entriesRead) {
+    if (!entriesRead) {
+      forget(t);
+      t.store().forEachEntry([&](const IndexEntry& e) { take(t, e); }, [&] { forget(t); });
+    }
     xbase::KeyTally& tally = *t.expected;
-    size_t walked = 0;
-    // One consistent read of the tag. Its entries rise strictly (the read checks that),
-    // so it cannot loop; it can only run past what the records allow (a damaged page).
-    t.store().forEachEntry(
-        [&](const IndexEntry& e) {
-          ++walked;
-          if (e.recno > n_) beyond.push_back(e);
-          else if (t.store().spec().unique) have.push_back(e);
-          else tally.add(e);
-        },
-        [&] {
-          have.clear();
-          beyond.clear();
-          tally.restart();
-          walked = 0;
-        });
-    if (walked > size_t(file_.recordCount()) * 2 + 16) {
+    const std::vector<IndexEntry>& have = t.have;
+    const std::vector<IndexEntry>& beyond = t.beyond;
+    if (t.walked > size_t(file_.recordCount()) * 2 + 16) {
       found_.add(t.name() + ": more entries than the table has records", kMendReindex);
       return;
     }
@@ -184,6 +193,19 @@ class Checker {
   }
 
  private:
+  void take(CheckedTag& t, const IndexEntry& e) {
+    ++t.walked;
+    if (e.recno > n_) t.beyond.push_back(e);
+    else if (t.unique) t.have.push_back(e);
+    else t.expected->add(e);
+  }
+  void forget(CheckedTag& t) {
+    t.have.clear();
+    t.beyond.clear();
+    t.expected->restart();
+    t.walked = 0;
+  }
+
   std::unique_ptr<MemoReferenceCheck> memoCheck(bool reportFailure) {
     if (!header_.hasMemoFields()) return nullptr;
     const bool dbt = header_.version == 0x83;
@@ -341,8 +363,21 @@ class Checker {
 };
 
 void checkIndex(Checker& checker, xbase::CdxIndex& cdx, Findings& f) {
+  // Every tree's pages and the checked tags' entries in one read of the file. A tag whose
+  // pages have a problem has its entries read again through the index, as a program reads
+  // them (a read that fails there is reported for the tag).
+  std::map<std::string, xbase::TagWalk> walks;
+  for (xbase::OrderStore* store : cdx.tags()) walks[store->spec().name].pad = store->format().padByte();
+  for (auto& t : checker.tags()) walks[t.store().spec().name] = checker.walkOf(t);
+  std::vector<std::string> problems;
+  try {
+    problems = xbase::checkIndexFile(cdx.path(), walks);
+  } catch (const xbase::Error&) {
+    for (auto& [name, walk] : walks) walk.sound = false;
+    problems = cdx.check();
+  }
   // "tag NAME: leaf 0x1E00 ..." or "tag directory: ...": one kind per tree.
-  for (const auto& problem : cdx.check()) {
+  for (const auto& problem : problems) {
     const size_t colon = problem.find(": ");
     const std::string tree = colon == std::string::npos ? "the index" : problem.substr(0, colon);
     f.addExample(tree + ": pages that do not hold together", kMendReindex,
@@ -350,7 +385,7 @@ void checkIndex(Checker& checker, xbase::CdxIndex& cdx, Findings& f) {
   }
   for (auto& t : checker.tags()) {
     try {
-      checker.compareTag(t);
+      checker.compareTag(t, walks[t.store().spec().name].sound);
     } catch (const xbase::Error& e) {
       f.add(t.name() + ": " + describeError(e), kMendReindex);
     }
