@@ -214,10 +214,24 @@ struct DescriptionSort {
     if (chunk >= SortEntry::kKept)
       for (It e = first; e != last; ++e)
         e->further = upperChunk(std::string_view(texts[e->row]).substr(kDescriptionAt, width), chunk * 8);
+    // Eight characters every entry shares (a common beginning) need no sort.
+    if (std::all_of(first + 1, last, [&](const SortEntry& e) { return key(e) == key(*first); }))
+      return (*this)(first, last, chunk + 1);
     std::sort(first, last, [&](const SortEntry& a, const SortEntry& b) { return key(a) < key(b); });
     forEachRun(first, last, key, [&](It runFirst, It runLast) { (*this)(runFirst, runLast, chunk + 1); });
   }
 };
+
+// Puts `rows` (in row order) in the order of their type places, rows of
+// one place staying in row order: one counting pass, no comparisons.
+void sortByTypePlace(std::vector<SortEntry>& rows, size_t places) {
+  std::vector<uint32_t> start(places + 1, 0);
+  for (const SortEntry& e : rows) ++start[e.typePlace + 1];
+  std::partial_sum(start.begin(), start.end(), start.begin());
+  std::vector<SortEntry> sorted(rows.size());
+  for (const SortEntry& e : rows) sorted[start[e.typePlace]++] = e;
+  rows = std::move(sorted);
+}
 
 }  // namespace
 
@@ -293,9 +307,7 @@ runtime::Array fillBm(runtime::Runtime& rt, const BmFilter& filter, BmOrder orde
 
   DescriptionSort sort{texts, deWidth, order == BmOrder::AlphaType};
   if (order == BmOrder::TypeAlpha) {
-    std::sort(rows.begin(), rows.end(), [](const SortEntry& a, const SortEntry& b) {
-      return a.typePlace != b.typePlace ? a.typePlace < b.typePlace : a.row < b.row;
-    });
+    sortByTypePlace(rows, types.count());
     forEachRun(rows.begin(), rows.end(), [](const SortEntry& e) { return e.typePlace; },
                [&](auto first, auto last) { sort(first, last, 0); });
   } else {
