@@ -21,12 +21,11 @@
 namespace containers {
 namespace {
 
-// The specimen line: two blanks, the trimmed description, " : " and the
-// garden reference as stored.
-std::string specimenLine(std::string_view specimende, std::string_view gardref) {
-  std::string line;
-  line.reserve(5 + specimende.size() + gardref.size());
-  return line.append("  ").append(specimende).append(" : ").append(gardref);
+// The specimen line in `line`: two blanks, the trimmed description, " : "
+// and the garden reference as stored.
+void specimenLine(std::string& line, std::string_view specimende, std::string_view gardref) {
+  line.clear();
+  line.append("  ").append(specimende).append(" : ").append(gardref);
 }
 
 // Finds a specimen (not deleted) by plant and specimen number, as a seek in
@@ -344,7 +343,7 @@ runtime::Array fillHistory(runtime::Runtime& rt) {
     if (const auto found = specimens.find(e.plantno, e.specimenno)) {
       // The specimen line first: its texts may be views of the specimen record.
       const bool described = !found->specimende.empty() || !xbase::trimRight(found->gardref).empty();
-      if (described) line = specimenLine(found->specimende, found->gardref);
+      if (described) specimenLine(line, found->specimende, found->gardref);
       rows.add(std::string_view(plantNames.of(e.plantno)), e.recno, key);
       key.back() = '3';
       if (described) rows.add(std::string_view(line), e.recno, key);
