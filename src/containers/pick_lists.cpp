@@ -222,15 +222,21 @@ struct DescriptionSort {
   }
 };
 
-// Puts `rows` (in row order) in the order of their type places, rows of
-// one place staying in row order: one counting pass, no comparisons.
+// Puts `rows` in the order of their type places, in place, with one
+// counting pass and a swap per misplaced entry (no comparisons). Rows of one
+// place are left in no particular order: the description sort puts them in
+// theirs, ending ties in row order.
 void sortByTypePlace(std::vector<SortEntry>& rows, size_t places) {
-  std::vector<uint32_t> start(places + 1, 0);
-  for (const SortEntry& e : rows) ++start[e.typePlace + 1];
-  std::partial_sum(start.begin(), start.end(), start.begin());
-  std::vector<SortEntry> sorted(rows.size());
-  for (const SortEntry& e : rows) sorted[start[e.typePlace]++] = e;
-  rows = std::move(sorted);
+  std::vector<size_t> next(places + 1, 0);   // where the next entry of each place goes
+  for (const SortEntry& e : rows) ++next[e.typePlace + 1];
+  std::partial_sum(next.begin(), next.end(), next.begin());
+  std::vector<size_t> end(next.begin() + 1, next.end());
+  for (size_t place = 0; place < places; ++place)
+    while (next[place] < end[place]) {
+      SortEntry& e = rows[next[place]];
+      if (e.typePlace == place) ++next[place];
+      else std::swap(e, rows[next[e.typePlace]++]);
+    }
 }
 
 }  // namespace

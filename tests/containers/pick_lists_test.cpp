@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <tuple>
+
 #include "containers/code_names.h"
 #include "containers/field_text.h"
 #include "support/qt/pots_fixture.h"
@@ -103,6 +107,43 @@ TEST_F(FillBm, OrdersHoldForSharedBeginningsAndEqualKeys) {
   EXPECT_EQ(recnos(BmOrder::TypeAlpha), (std::vector<long long>{4, 3, 6, 2, 1, 5}));
   // By description; equal descriptions by type name, then in record order.
   EXPECT_EQ(recnos(BmOrder::AlphaType), (std::vector<long long>{4, 3, 6, 1, 2, 5}));
+}
+
+// Many containers of a few types (two names equal but for letter case, one
+// code without a type record) with descriptions that tie, share beginnings
+// of one to three eight-character chunks, or differ only in letter case:
+// both orders are those of a plain stable sort by the upper-cased texts.
+TEST_F(FillBm, OrdersMatchAStableSortOfTheUpperCasedTexts) {
+  db.addType(3, "BASKET");
+  db.addType(4, "Alpine trough");
+  const std::string types[] = {"basket", "Trough", "BASKET", "Alpine trough", ""};   // codes 1..5
+  const std::string des[] = {"Pot", "pot", "Container number 1", "Container number 12", "container number 12",
+                             "Container numbered twenty-four", "Container numbered twenty-five", "", "Zinc tub"};
+  struct Row { std::string type, de; long long recno; };
+  std::vector<Row> rows;
+  for (int i = 0; i < 120; ++i) {
+    const long long type = 1 + (i * 7) % 5;
+    const std::string& de = des[(i * 5 + i / 9) % std::size(des)];
+    const uint32_t recno = db.addPot({.potcd = i + 1, .potTypeNo = type, .potde = de});
+    rows.push_back({xbase::upperText(pad(types[type - 1], 60)), xbase::upperText(pad(de, 50)), recno});
+  }
+  auto expected = [&](bool typeFirst) {
+    std::vector<Row> sorted = rows;
+    std::stable_sort(sorted.begin(), sorted.end(), [&](const Row& a, const Row& b) {
+      return typeFirst ? std::tie(a.type, a.de) < std::tie(b.type, b.de) : std::tie(a.de, a.type) < std::tie(b.de, b.type);
+    });
+    std::vector<long long> out;
+    for (const Row& r : sorted) out.push_back(r.recno);
+    return out;
+  };
+  auto recnos = [&](BmOrder order) {
+    std::vector<long long> out;
+    const runtime::Array bm = build(0, 0, order);
+    for (int r = 1; r <= bm.rows(); ++r) out.push_back(bm.at(r, 2).asInt());
+    return out;
+  };
+  EXPECT_EQ(recnos(BmOrder::TypeAlpha), expected(true));
+  EXPECT_EQ(recnos(BmOrder::AlphaType), expected(false));
 }
 
 TEST_F(FillBm, FiltersNarrowByTypeAndMaterial) {
