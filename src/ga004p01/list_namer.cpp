@@ -150,11 +150,10 @@ NameLookups ListNamer::lookUp(const PlantFields& p, const NameOptions& o) {
 }
 
 ListNamer::Names ListNamer::names(const NameOptions& options) {
-  read(AreaFields{plants_});
+  std::string shown = display(options);
   const PlantFields& p = plant_;
-  const NameLookups lk = lookUp(p, options);
   const bool rankFound = !blank(p.genus) && !blank(p.sspcode) && rank(p.sspcode).has_value();
-  return {displayName(p, lk, settings_, options), indexName(p, rankFound, settings_)};
+  return {std::move(shown), indexName(p, rankFound, settings_)};
 }
 
 std::string ListNamer::display(const NameOptions& options) {
