@@ -146,6 +146,37 @@ TEST_F(FillBm, OrdersMatchAStableSortOfTheUpperCasedTexts) {
   EXPECT_EQ(recnos(BmOrder::AlphaType), expected(false));
 }
 
+// Type and material names come by seek while their table is larger than
+// the list and from one read of it once it is not: both ways the first live
+// record of a code names it, and a code without one (or 0) shows blank.
+TEST_F(FillBm, NamesAlikeBySeekAndFromTheWholeTable) {
+  db.addType(3, "Deleted");                  // record 3
+  db.deleteRecord("potTypes", 3);
+  db.addType(3, "Crate");
+  db.addType(3, "Later twin");
+  db.addMaterial(2, "Second zinc");           // a later record of code 2
+  db.addMaterial(4, "Wood");                  // 4 materials
+  struct Pot { long long type, mat; std::string typeName, matName; } pots[] = {
+      {3, 2, "Crate", "Zinc"}, {2, 1, "Trough", "Clay"}, {9, 7, "", ""},   // 3 pots: by seek
+      {1, 0, "basket", ""}, {3, 2, "Crate", "Zinc"}, {0, 1, "", "Clay"},  // 6 pots: whole tables
+  };
+  std::vector<uint32_t> recnos;
+  for (size_t n = 0; n < std::size(pots); ++n) {
+    const Pot& p = pots[n];
+    recnos.push_back(db.addPot({.potcd = static_cast<long long>(n) + 1, .potTypeNo = p.type, .potde = "Pot", .matlcd = p.mat}));
+    if (n != 2 && n != 5) continue;
+    const runtime::Array bm = build();
+    ASSERT_EQ(bm.rows(), static_cast<int>(n) + 1);
+    for (int r = 1; r <= bm.rows(); ++r) {
+      const size_t i = std::find(recnos.begin(), recnos.end(), bm.at(r, 2).asInt()) - recnos.begin();
+      ASSERT_LT(i, recnos.size());
+      const std::string text = bm.at(r, 1).asString();
+      EXPECT_EQ(text.substr(text.size() - 60), pad(pots[i].typeName, 60)) << n + 1 << " pots, pot " << i + 1;
+      EXPECT_EQ(text.substr(text.size() - 91, 30), pad(pots[i].matName, 30)) << n + 1 << " pots, pot " << i + 1;
+    }
+  }
+}
+
 TEST_F(FillBm, FiltersNarrowByTypeAndMaterial) {
   db.addPot({.potcd = 1, .potTypeNo = 1, .potde = "A", .matlcd = 1});
   db.addPot({.potcd = 2, .potTypeNo = 1, .potde = "B", .matlcd = 2});
