@@ -42,6 +42,10 @@ class FlatKeyMap {
     const Slot& slot = probe(slots_, key);
     return slot.used ? &slot.value : nullptr;
   }
+  V* find(uint64_t key) {
+    Slot& slot = probe(slots_, key);
+    return slot.used ? &slot.value : nullptr;
+  }
 
   size_t size() const { return size_; }
 

@@ -21,12 +21,11 @@
 namespace containers {
 namespace {
 
-// The specimen line: two blanks, the trimmed description, " : " and the
-// garden reference as stored.
-std::string specimenLine(std::string_view specimende, std::string_view gardref) {
-  std::string line;
-  line.reserve(5 + specimende.size() + gardref.size());
-  return line.append("  ").append(specimende).append(" : ").append(gardref);
+// The specimen line in `line`: two blanks, the trimmed description, " : "
+// and the garden reference as stored.
+void specimenLine(std::string& line, std::string_view specimende, std::string_view gardref) {
+  line.clear();
+  line.append("  ").append(specimende).append(" : ").append(gardref);
 }
 
 // Finds a specimen (not deleted) by plant and specimen number, as a seek in
@@ -104,29 +103,41 @@ class SpecimenFinder {
   std::string texts_;   // every specimen's texts, read once
 };
 
+// One event of the container: what its block of rows shows.
+struct Event {
+  uint32_t recno;
+  long long plantno, specimenno;
+  xbase::Date eventdt, outdate;
+};
+
 // The display names of plants by number for one build: each plant is found
 // in `plants` once and named by the list namer, which gives getPlname's names
-// with each lookup made once. A plant is found by seek while few have been
-// asked for; once they are many for the size of the table, by its record
-// number from one read of the whole table (the lowest live record of each
-// number: the one a seek finds). The lookup tables a plant's name needs are
-// opened from the database folder when closed, as getPlname opens them, and
-// closed again at the end. finish() names the plant named last by getPlname
-// once more, for the plant-field variables getPlname writes.
+// with each lookup made once. The plants the build may ask for are known
+// before it starts; while they are few for the size of the table each is
+// found by seek when first asked for, else all of them are named in one read
+// of the whole table in record order (the lowest live record of each number:
+// the one a seek finds). The lookup tables a plant's name needs are opened
+// from the database folder when closed, as getPlname opens them, and closed
+// again at the end. finish() names the plant first asked for last once more
+// by getPlname, for the plant-field variables getPlname writes.
 class PlantNames {
  public:
-  PlantNames(runtime::Runtime& rt, xbase::WorkArea& plants)
+  // `wanted`: the events whose plants the build may ask for.
+  PlantNames(runtime::Runtime& rt, xbase::WorkArea& plants, const std::vector<Event>& wanted)
       : rt_(rt), plants_(plants), namer_(rt, plants), fPlant_(plants.fieldIndex("plantno")),
-        fGenus_(plants.fieldIndex("genus")), fSspcode_(plants.fieldIndex("sspcode")) {}
+        fGenus_(plants.fieldIndex("genus")), fSspcode_(plants.fieldIndex("sspcode")) {
+    for (const Event& e : wanted) at_.tryEmplace(static_cast<uint64_t>(e.plantno));
+    if (at_.size() * kSeeksPerRead >= plants_.reccount()) nameAll();
+  }
 
   const std::string& of(long long plantno) {
-    auto [at, added] = at_.tryEmplace(static_cast<uint64_t>(plantno));
-    if (!added) return names_[*at];
-    *at = static_cast<uint32_t>(names_.size());
-    if (!standOn(plantno)) return names_.emplace_back(kNoPlant);
-    openLookups();
-    lastNamed_ = plants_.recno();
-    return names_.emplace_back(namer_.names(ga004p01::NameOptions{}).display);
+    auto [plant, added] = at_.tryEmplace(static_cast<uint64_t>(plantno));
+    if (!plant->asked) {
+      plant->asked = true;
+      if (added || !named_) seekAndName(*plant, plantno);
+      if (plant->recno != 0) lastNamed_ = plant->recno;
+    }
+    return names_[plant->name];
   }
 
   // Leaves `plants` selected and on the plant named last, when there is one.
@@ -138,35 +149,51 @@ class PlantNames {
   }
 
  private:
-  // The table is read whole once one plant has been asked for every this
-  // many of its records: a seek costs more than that many records read in bulk.
+  // The table is read whole when one plant is wanted for every this many of
+  // its records: a seek costs more than that many records read in bulk.
   static constexpr size_t kSeeksPerRead = 16;
 
-  bool standOn(long long plantno) {
-    if (!mapped_ && ++asked_ * kSeeksPerRead >= plants_.reccount()) readAll();
-    if (!mapped_) return plants_.seek(xbase::Value(plantno));
-    const uint32_t* recno = recnos_.find(static_cast<uint64_t>(plantno));
-    if (!recno) return false;
-    plants_.go(*recno);
-    return true;
+  struct Plant {
+    uint32_t name = 0;    // its place in names_
+    uint32_t recno = 0;   // 0: not in the table
+    bool asked = false;
+  };
+
+  void seekAndName(Plant& plant, long long plantno) {
+    plant.name = static_cast<uint32_t>(names_.size());
+    if (!plants_.seek(xbase::Value(plantno))) {
+      names_.emplace_back(kNoPlant);
+      return;
+    }
+    openLookups([&](int field) { return plants_.text(field); });
+    plant.recno = plants_.recno();
+    names_.push_back(namer_.display(ga004p01::NameOptions{}));
   }
-  void readAll() {
+  // Every wanted plant named from one read of the table; "not found" for
+  // those it lacks.
+  void nameAll() {
+    names_.emplace_back(kNoPlant);   // place 0
     xbase::TableFile& file = plants_.file();
-    recnos_ = FlatKeyMap<uint32_t>(plants_.reccount());
     file.forEachRecord([&](uint32_t recno, const std::string& record) {
       if (xbase::TableFile::isDeleted(record)) return true;
-      auto [at, added] = recnos_.tryEmplace(static_cast<uint64_t>(std::llround(file.numberOf(record, fPlant_))));
-      if (added) *at = recno;   // the lowest record number stays
+      Plant* plant = at_.find(static_cast<uint64_t>(std::llround(file.numberOf(record, fPlant_))));
+      if (!plant || plant->recno != 0) return true;   // not wanted, or the lowest record number stays
+      openLookups([&](int field) { return file.textOf(record, field); });
+      plant->recno = recno;
+      plant->name = static_cast<uint32_t>(names_.size());
+      names_.push_back(namer_.display(ga004p01::NameOptions{}, record));
       return true;
     });
-    mapped_ = true;
+    named_ = true;
   }
 
-  bool blank(int field) const {
-    return field < 0 || plants_.text(field).find_first_not_of(' ') == std::string_view::npos;
-  }
-  // A plant with a genus is looked up in gendata and specdata, one with a rank code too in ssptypes.
-  void openLookups() {
+  // A plant with a genus is looked up in gendata and specdata, one with a
+  // rank code too in ssptypes; `text(field)` reads the plant's record.
+  template <class Text>
+  void openLookups(const Text& text) {
+    const auto blank = [&](int field) {
+      return field < 0 || text(field).find_first_not_of(' ') == std::string_view::npos;
+    };
     if (blank(fGenus_)) return;
     if (!gendata_) {
       gendata_.emplace(rt_, "gendata");
@@ -179,20 +206,11 @@ class PlantNames {
   xbase::WorkArea& plants_;
   ga004p01::ListNamer namer_;
   const int fPlant_, fGenus_, fSspcode_;
-  size_t asked_ = 0;
-  bool mapped_ = false;
-  FlatKeyMap<uint32_t> recnos_;   // of the whole table, once read
+  bool named_ = false;   // every wanted plant named by nameAll
   std::optional<ga004p01::DatabaseTable> gendata_, specdata_, ssptypes_;
-  FlatKeyMap<uint32_t> at_;           // the plant number's place in names_
-  std::deque<std::string> names_;     // grows without moving the names given out
+  FlatKeyMap<Plant> at_;            // by plant number
+  std::deque<std::string> names_;   // grows without moving the names given out
   uint32_t lastNamed_ = 0;
-};
-
-// One event of the container: what its block of rows shows.
-struct Event {
-  uint32_t recno;
-  long long plantno, specimenno;
-  xbase::Date eventdt, outdate;
 };
 
 // The container's events in the order `potcd` (the order they were
@@ -307,7 +325,7 @@ runtime::Array fillHistory(runtime::Runtime& rt) {
 
   // The specimen's plant is the event's plant (the specimen is found by both
   // numbers), so one display name serves every event of a plant.
-  PlantNames plantNames(rt, plants);
+  PlantNames plantNames(rt, plants, history);
   // The rows come out in the order of their keys (the event counter leads
   // the key and the line number ends it), so they need no sort.
   SpecimenFinder specimens(specimen, history.size());
@@ -325,7 +343,7 @@ runtime::Array fillHistory(runtime::Runtime& rt) {
     if (const auto found = specimens.find(e.plantno, e.specimenno)) {
       // The specimen line first: its texts may be views of the specimen record.
       const bool described = !found->specimende.empty() || !xbase::trimRight(found->gardref).empty();
-      if (described) line = specimenLine(found->specimende, found->gardref);
+      if (described) specimenLine(line, found->specimende, found->gardref);
       rows.add(std::string_view(plantNames.of(e.plantno)), e.recno, key);
       key.back() = '3';
       if (described) rows.add(std::string_view(line), e.recno, key);

@@ -16,8 +16,8 @@
 // size and in one pass in record order once they are many; every one of them
 // must be open in rt.data() under its name. The naming lookup tables are read
 // as getPlname reads them (opened from the database folder when closed). Each
-// plant is named once per build, so the plant-field variables that getPlname
-// writes hold the plant named last.
+// plant is named once per build; the plant-field variables that getPlname
+// writes hold the plant named last, the last to come first in the list.
 //
 //   rt.vars().setArray("HST", containers::fillHistory(rt));
 //   list->setCurrentRow(rt.vars().array("HST").rows() - 1);   // the last row

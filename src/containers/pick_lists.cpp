@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <numeric>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -110,21 +111,31 @@ void appendBmRowText(std::string& out, long long qty, long long potcd, std::stri
   out.append(1, ' ').append(potde).append(1, ' ').append(material).append(1, ' ').append(typeDe);
 }
 
-// The names of one lookup table that the listed containers refer to, each
-// looked up once and kept at the field's stored width: slot 0 is the blank
-// name (code 0, or a code without a record).
+// The names of one lookup table that the listed containers refer to, kept
+// at the field's stored width: slot 0 is the blank name (code 0, or a code
+// without a record). A table no larger than the list is read whole once, in
+// record order (the lowest live record of a code is the one a seek finds);
+// a larger one is asked by seek, each code once.
 class NameSlots {
  public:
-  NameSlots(xbase::WorkArea& area, const char* order, const char* field)
-      : width_(fieldWidth(area, field)),
-        names_(area, order, [this, field](const xbase::WorkArea& a) { return padTo(a.getString(field), width_); }) {
+  // `listed`: how many records the list reads.
+  NameSlots(xbase::WorkArea& area, const char* order, const char* codeField, const char* field, size_t listed)
+      : width_(fieldWidth(area, field)) {
     padded_.emplace_back(width_, ' ');
+    xbase::TableFile& file = area.file();
+    const int fCode = file.fieldIndex(codeField), fName = file.fieldIndex(field);
+    if (fCode >= 0 && fName >= 0 && area.reccount() <= listed) readAll(file, fCode, fName);
+    else names_.emplace(area, order, [this, field](const xbase::WorkArea& a) { return padTo(a.getString(field), width_); });
   }
   uint32_t slot(long long code) {
     if (code == 0) return 0;
+    if (!names_) {
+      const uint32_t* at = slots_.find(static_cast<uint64_t>(code));
+      return at ? *at : 0;
+    }
     auto [at, added] = slots_.tryEmplace(static_cast<uint64_t>(code));
     if (added) {
-      const std::string& name = names_.name(code);
+      const std::string& name = names_->name(code);
       if (!name.empty()) {
         *at = static_cast<uint32_t>(padded_.size());
         padded_.push_back(name);
@@ -136,9 +147,23 @@ class NameSlots {
   size_t count() const { return padded_.size(); }
 
  private:
+  void readAll(xbase::TableFile& file, int fCode, int fName) {
+    file.forEachRecord([&](uint32_t, const std::string& record) {
+      if (xbase::TableFile::isDeleted(record)) return true;
+      const long long code = whole(file.numberOf(record, fCode));
+      if (code == 0) return true;
+      auto [at, added] = slots_.tryEmplace(static_cast<uint64_t>(code));
+      if (added) {
+        *at = static_cast<uint32_t>(padded_.size());
+        padded_.push_back(padTo(std::string(file.textOf(record, fName)), width_));
+      }
+      return true;
+    });
+  }
+
   size_t width_;
-  CodeNames names_;
-  FlatKeyMap<uint32_t> slots_;   // asked once per listed container
+  std::optional<CodeNames> names_;   // the lookups by seek, for a table larger than the list
+  FlatKeyMap<uint32_t> slots_;       // by code
   std::vector<std::string> padded_;
 };
 
@@ -214,10 +239,30 @@ struct DescriptionSort {
     if (chunk >= SortEntry::kKept)
       for (It e = first; e != last; ++e)
         e->further = upperChunk(std::string_view(texts[e->row]).substr(kDescriptionAt, width), chunk * 8);
+    // Eight characters every entry shares (a common beginning) need no sort.
+    if (std::all_of(first + 1, last, [&](const SortEntry& e) { return key(e) == key(*first); }))
+      return (*this)(first, last, chunk + 1);
     std::sort(first, last, [&](const SortEntry& a, const SortEntry& b) { return key(a) < key(b); });
     forEachRun(first, last, key, [&](It runFirst, It runLast) { (*this)(runFirst, runLast, chunk + 1); });
   }
 };
+
+// Puts `rows` in the order of their type places, in place, with one
+// counting pass and a swap per misplaced entry (no comparisons). Rows of one
+// place are left in no particular order: the description sort puts them in
+// theirs, ending ties in row order.
+void sortByTypePlace(std::vector<SortEntry>& rows, size_t places) {
+  std::vector<size_t> next(places + 1, 0);   // where the next entry of each place goes
+  for (const SortEntry& e : rows) ++next[e.typePlace + 1];
+  std::partial_sum(next.begin(), next.end(), next.begin());
+  std::vector<size_t> end(next.begin() + 1, next.end());
+  for (size_t place = 0; place < places; ++place)
+    while (next[place] < end[place]) {
+      SortEntry& e = rows[next[place]];
+      if (e.typePlace == place) ++next[place];
+      else std::swap(e, rows[next[e.typePlace]++]);
+    }
+}
 
 }  // namespace
 
@@ -233,8 +278,9 @@ runtime::Array fillBm(runtime::Runtime& rt, const BmFilter& filter, BmOrder orde
   xbase::Session& data = rt.data();
   DeletedSetting hidden(data, true);
   xbase::WorkArea& pots = data.area("pots");
-  NameSlots types(data.area("potTypes"), "PotTypeNo", "potTypeDe");
-  NameSlots mats(data.area("material"), "MATLcd", "material");
+  const size_t listed = pots.reccount();
+  NameSlots types(data.area("potTypes"), "PotTypeNo", "potTypeNo", "potTypeDe", listed);
+  NameSlots mats(data.area("material"), "MATLcd", "matlcd", "material", listed);
   const size_t deWidth = fieldWidth(pots, "potde");
 
   // One pass over the file in record order (records read in large chunks,
@@ -293,9 +339,7 @@ runtime::Array fillBm(runtime::Runtime& rt, const BmFilter& filter, BmOrder orde
 
   DescriptionSort sort{texts, deWidth, order == BmOrder::AlphaType};
   if (order == BmOrder::TypeAlpha) {
-    std::sort(rows.begin(), rows.end(), [](const SortEntry& a, const SortEntry& b) {
-      return a.typePlace != b.typePlace ? a.typePlace < b.typePlace : a.row < b.row;
-    });
+    sortByTypePlace(rows, types.count());
     forEachRun(rows.begin(), rows.end(), [](const SortEntry& e) { return e.typePlace; },
                [&](auto first, auto last) { sort(first, last, 0); });
   } else {

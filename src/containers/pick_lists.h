@@ -34,7 +34,8 @@ struct BmFilter {
 // fillbm: one row per container that passes the filter, read in record order
 // and sorted by the keys of `order` (equal keys in record order); the "None"
 // row when none passes.
-// Type and material names are looked up by seek, each code once.
+// Type and material names come from one read of their table when it is no
+// larger than `pots`, else by seek, each code once.
 runtime::Array fillBm(runtime::Runtime& rt, const BmFilter& filter, BmOrder order);
 
 // The container list with nothing to show: the single row "None", initno.

@@ -6,6 +6,7 @@
 
 #include "ga004p01/plnames_seek.h"
 #include "runtime/runtime.h"
+#include "xbase/table_file.h"
 
 namespace ga004p01 {
 namespace {
@@ -23,26 +24,47 @@ constexpr const char* kFieldNames[kFieldCount] = {
 
 bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 
+// The fields of the current record of a work area ...
+struct AreaFields {
+  const WorkArea& area;
+  std::string_view text(int index) const { return area.text(index); }
+  double number(int index) const { return area.number(index); }
+  Value get(int index) const { return area.get(index); }
+};
+// ... or of a record of its file read in bulk: the same reads of the same bytes.
+struct RecordFields {
+  const xbase::TableFile& file;
+  std::string_view record;
+  std::string_view text(int index) const { return file.textOf(record, index); }
+  double number(int index) const { return file.numberOf(record, index); }
+  Value get(int index) const { return file.decode(record, index, xbase::TableFile::MemoRead::Ahead); }
+};
+
 // A character field as stored, at its full width, into `out`; empty when the table lacks it.
-void readText(const WorkArea& a, int index, std::string& out) {
+template <class Fields>
+void readText(const WorkArea& a, const Fields& from, int index, std::string& out) {
   out.clear();
   if (index < 0) return;
   const xbase::FieldInfo& info = a.fields()[index];
-  if (info.type == 'C' || info.type == 'V' || info.type == 'Q') out.assign(a.text(index));
-  else out = a.get(index).asString();
+  if (info.type == 'C' || info.type == 'V' || info.type == 'Q') out.assign(from.text(index));
+  else out = from.get(index).asString();
   if (info.type == 'C' && static_cast<int>(out.size()) < info.width) out.resize(info.width, ' ');
 }
 std::string text(const WorkArea& a, const char* name) {
   std::string out;
-  readText(a, a.fieldIndex(name), out);
+  readText(a, AreaFields{a}, a.fieldIndex(name), out);
   return out;
 }
-double number(const WorkArea& a, int index) {
+template <class Fields>
+double number(const WorkArea& a, const Fields& from, int index) {
   if (index < 0) return 0;
   const char type = a.fields()[index].type;
-  return type == 'N' || type == 'F' || type == 'I' || type == 'B' || type == 'Y' ? a.number(index) : a.get(index).asNumber();
+  return type == 'N' || type == 'F' || type == 'I' || type == 'B' || type == 'Y' ? from.number(index)
+                                                                               : from.get(index).asNumber();
 }
-bool logical(const WorkArea& a, int index) { return index >= 0 && a.get(index).asLogical(); }
+template <class Fields>
+bool logical(const Fields& from, int index) { return index >= 0 && from.get(index).asLogical(); }
+bool logical(const WorkArea& a, int index) { return logical(AreaFields{a}, index); }
 
 }  // namespace
 
@@ -51,11 +73,12 @@ ListNamer::ListNamer(runtime::Runtime& rt, const WorkArea& plants)
   for (const char* name : kFieldNames) fields_.push_back(plants.fieldIndex(name));
 }
 
-void ListNamer::read() {
+template <class Fields>
+void ListNamer::read(const Fields& from) {
   const WorkArea& a = plants_;
-  auto t = [&](Field f, std::string& out) { readText(a, fields_[f], out); };
-  auto n = [&](Field f) { return number(a, fields_[f]); };
-  auto l = [&](Field f) { return logical(a, fields_[f]); };
+  auto t = [&](Field f, std::string& out) { readText(a, from, fields_[f], out); };
+  auto n = [&](Field f) { return number(a, from, fields_[f]); };
+  auto l = [&](Field f) { return logical(from, fields_[f]); };
   PlantFields& p = plant_;
   p.genuscd = n(kGenuscd);
   p.speciescd = n(kSpeciescd);
@@ -127,11 +150,20 @@ NameLookups ListNamer::lookUp(const PlantFields& p, const NameOptions& o) {
 }
 
 ListNamer::Names ListNamer::names(const NameOptions& options) {
-  read();
+  std::string shown = display(options);
   const PlantFields& p = plant_;
-  const NameLookups lk = lookUp(p, options);
   const bool rankFound = !blank(p.genus) && !blank(p.sspcode) && rank(p.sspcode).has_value();
-  return {displayName(p, lk, settings_, options), indexName(p, rankFound, settings_)};
+  return {std::move(shown), indexName(p, rankFound, settings_)};
+}
+
+std::string ListNamer::display(const NameOptions& options) {
+  read(AreaFields{plants_});
+  return displayName(plant_, lookUp(plant_, options), settings_, options);
+}
+
+std::string ListNamer::display(const NameOptions& options, std::string_view record) {
+  read(RecordFields{plants_.file(), record});
+  return displayName(plant_, lookUp(plant_, options), settings_, options);
 }
 
 }  // namespace ga004p01

@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -33,11 +34,17 @@ class ListNamer {
   };
   // The names of the current record of `plants`.
   Names names(const NameOptions& options);
+  // The display name alone of the current record of `plants` ...
+  std::string display(const NameOptions& options);
+  // ... or of `record`, a record of the file of `plants`
+  // read in bulk (read as the current record is).
+  std::string display(const NameOptions& options, std::string_view record);
   // The naming fields of the record last named (texts at their full widths).
   const PlantFields& plant() const { return plant_; }
 
  private:
-  void read();  // into plant_, reusing its texts' buffers
+  template <class Fields>
+  void read(const Fields& from);  // into plant_, reusing its texts' buffers
   NameLookups lookUp(const PlantFields& p, const NameOptions& o);
   const std::optional<RankType>& rank(const std::string& sspcode);
 

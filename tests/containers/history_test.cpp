@@ -269,10 +269,11 @@ TEST_F(History, EventsAreListedAlikeByIndexWalkAndByOnePass) {
   }
 }
 
-// A plant is found by seek while few have been asked for the size of the
-// plants table, and by its record number from one read of the table once
-// many; both ways name the same plant (the first live record of its number)
-// or none, and leave the plant named last in the plant-field variables.
+// A plant is found by seek while few are wanted for the size of the plants
+// table, and named from one read of the whole table when many are; both ways
+// name the same plant (the first live record of its number) or none, and
+// leave the plant first asked for last in the plant-field variables (not the
+// last in record order).
 TEST_F(History, PlantsAreFoundAlikeBySeekAndFromTheWholeTable) {
   addPlant(10, "Deleted", "one");
   db.deleteRecord("plants", 1);
@@ -285,7 +286,7 @@ TEST_F(History, PlantsAreFoundAlikeBySeekAndFromTheWholeTable) {
   db.addPot({.potcd = 2, .potde = "Many plants"});
   const Date d = Date::fromYmd(2024, 5, 6);
   for (long long plant : {10, 99}) addEvent({1, plant, 1, d, {}});
-  for (long long plant : {101, 102, 103, 10, 99, 11}) addEvent({2, plant, 1, d, {}});
+  for (long long plant : {101, 102, 11, 103, 10, 99, 11}) addEvent({2, plant, 1, d, {}});
 
   auto names = [&](long long potcd) {
     standOn(potcd);
@@ -296,8 +297,9 @@ TEST_F(History, PlantsAreFoundAlikeBySeekAndFromTheWholeTable) {
   };
   EXPECT_EQ(names(1), (std::vector<std::string>{"Rosa gallica", containers::kNoPlant})) << "by seek";
   EXPECT_EQ(xbase::trimRight(db.rt->vars().str("genus")), "Rosa");
-  EXPECT_EQ(names(2), (std::vector<std::string>{"Filler f1", "Filler f2", "Filler f3", "Rosa gallica",
-                                                containers::kNoPlant, "Acer palmatum"}))
-      << "from the whole table after the first seeks";
-  EXPECT_EQ(xbase::trimRight(db.rt->vars().str("genus")), "Acer");
+  db.rt->vars().set("genus", xbase::Value("none"));
+  EXPECT_EQ(names(2), (std::vector<std::string>{"Filler f1", "Filler f2", "Acer palmatum", "Filler f3",
+                                                "Rosa gallica", containers::kNoPlant, "Acer palmatum"}))
+      << "from the whole table";
+  EXPECT_EQ(xbase::trimRight(db.rt->vars().str("genus")), "Rosa");
 }

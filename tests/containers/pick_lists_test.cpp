@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <tuple>
+
 #include "containers/code_names.h"
 #include "containers/field_text.h"
 #include "support/qt/pots_fixture.h"
@@ -103,6 +107,74 @@ TEST_F(FillBm, OrdersHoldForSharedBeginningsAndEqualKeys) {
   EXPECT_EQ(recnos(BmOrder::TypeAlpha), (std::vector<long long>{4, 3, 6, 2, 1, 5}));
   // By description; equal descriptions by type name, then in record order.
   EXPECT_EQ(recnos(BmOrder::AlphaType), (std::vector<long long>{4, 3, 6, 1, 2, 5}));
+}
+
+// Many containers of a few types (two names equal but for letter case, one
+// code without a type record) with descriptions that tie, share beginnings
+// of one to three eight-character chunks, or differ only in letter case:
+// both orders are those of a plain stable sort by the upper-cased texts.
+TEST_F(FillBm, OrdersMatchAStableSortOfTheUpperCasedTexts) {
+  db.addType(3, "BASKET");
+  db.addType(4, "Alpine trough");
+  const std::string types[] = {"basket", "Trough", "BASKET", "Alpine trough", ""};   // codes 1..5
+  const std::string des[] = {"Pot", "pot", "Container number 1", "Container number 12", "container number 12",
+                             "Container numbered twenty-four", "Container numbered twenty-five", "", "Zinc tub"};
+  struct Row { std::string type, de; long long recno; };
+  std::vector<Row> rows;
+  for (int i = 0; i < 120; ++i) {
+    const long long type = 1 + (i * 7) % 5;
+    const std::string& de = des[(i * 5 + i / 9) % std::size(des)];
+    const uint32_t recno = db.addPot({.potcd = i + 1, .potTypeNo = type, .potde = de});
+    rows.push_back({xbase::upperText(pad(types[type - 1], 60)), xbase::upperText(pad(de, 50)), recno});
+  }
+  auto expected = [&](bool typeFirst) {
+    std::vector<Row> sorted = rows;
+    std::stable_sort(sorted.begin(), sorted.end(), [&](const Row& a, const Row& b) {
+      return typeFirst ? std::tie(a.type, a.de) < std::tie(b.type, b.de) : std::tie(a.de, a.type) < std::tie(b.de, b.type);
+    });
+    std::vector<long long> out;
+    for (const Row& r : sorted) out.push_back(r.recno);
+    return out;
+  };
+  auto recnos = [&](BmOrder order) {
+    std::vector<long long> out;
+    const runtime::Array bm = build(0, 0, order);
+    for (int r = 1; r <= bm.rows(); ++r) out.push_back(bm.at(r, 2).asInt());
+    return out;
+  };
+  EXPECT_EQ(recnos(BmOrder::TypeAlpha), expected(true));
+  EXPECT_EQ(recnos(BmOrder::AlphaType), expected(false));
+}
+
+// Type and material names come by seek while their table is larger than
+// the list and from one read of it once it is not: both ways the first live
+// record of a code names it, and a code without one (or 0) shows blank.
+TEST_F(FillBm, NamesAlikeBySeekAndFromTheWholeTable) {
+  db.addType(3, "Deleted");                  // record 3
+  db.deleteRecord("potTypes", 3);
+  db.addType(3, "Crate");
+  db.addType(3, "Later twin");
+  db.addMaterial(2, "Second zinc");           // a later record of code 2
+  db.addMaterial(4, "Wood");                  // 4 materials
+  struct Pot { long long type, mat; std::string typeName, matName; } pots[] = {
+      {3, 2, "Crate", "Zinc"}, {2, 1, "Trough", "Clay"}, {9, 7, "", ""},   // 3 pots: by seek
+      {1, 0, "basket", ""}, {3, 2, "Crate", "Zinc"}, {0, 1, "", "Clay"},  // 6 pots: whole tables
+  };
+  std::vector<uint32_t> recnos;
+  for (size_t n = 0; n < std::size(pots); ++n) {
+    const Pot& p = pots[n];
+    recnos.push_back(db.addPot({.potcd = static_cast<long long>(n) + 1, .potTypeNo = p.type, .potde = "Pot", .matlcd = p.mat}));
+    if (n != 2 && n != 5) continue;
+    const runtime::Array bm = build();
+    ASSERT_EQ(bm.rows(), static_cast<int>(n) + 1);
+    for (int r = 1; r <= bm.rows(); ++r) {
+      const size_t i = std::find(recnos.begin(), recnos.end(), bm.at(r, 2).asInt()) - recnos.begin();
+      ASSERT_LT(i, recnos.size());
+      const std::string text = bm.at(r, 1).asString();
+      EXPECT_EQ(text.substr(text.size() - 60), pad(pots[i].typeName, 60)) << n + 1 << " pots, pot " << i + 1;
+      EXPECT_EQ(text.substr(text.size() - 91, 30), pad(pots[i].matName, 30)) << n + 1 << " pots, pot " << i + 1;
+    }
+  }
 }
 
 TEST_F(FillBm, FiltersNarrowByTypeAndMaterial) {

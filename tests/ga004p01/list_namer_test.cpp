@@ -1,6 +1,7 @@
 // The picking lists' namer gives the names getPlname and getPlxname give, for
 // plants that meet every lookup (hybrid markers, ranks, divisions, trade
-// names), also when genera, species and ranks repeat from plant to plant.
+// names), also when genera, species and ranks repeat from plant to plant, and
+// the same display name from a record of the table read in bulk.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "ga004p01/plnames.h"
 #include "support/core/db_builder.h"
 #include "support/qt/qt_helpers.h"
+#include "xbase/table_file.h"
 
 namespace ga004p01 {
 namespace {
@@ -61,6 +63,9 @@ TEST(ListNamer, NamesAsTheNamingOperations) {
                                          o.allowagm, o.allowsymbol))
           << "plant " << area.recno();
       EXPECT_EQ(names.index, getPlxname(rt)) << "plant " << area.recno();
+      EXPECT_EQ(namer.display(o), names.display) << "plant " << area.recno();
+      EXPECT_EQ(namer.display(o, area.file().readRecord(area.recno())), names.display)
+          << "plant " << area.recno() << " from its record";
     }
   }
 }
