@@ -1,7 +1,8 @@
 // Building the browser's container list (fillbm) over 10,000 and 100,000
 // containers, as a ratio against reading the same records once in record
-// order. The type and material names come by seek with a cache, so the ratio
-// must stay about the same as the table grows (the build is linear).
+// order. The type and material names come from one read of those tables (by
+// seek, with a cache, when one is larger than the containers table), so the
+// ratio must stay about the same as the table grows (the build is linear).
 //
 // Counters: read_ms (the baseline), fillbm_ms, ratio = fillbm / read.
 #include <benchmark/benchmark.h>
