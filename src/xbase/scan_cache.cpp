@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "xbase/storage.h"
@@ -13,16 +14,19 @@ namespace {
 
 constexpr size_t kBlockBytes = 4096;
 constexpr size_t kMaxBytes = size_t(32) << 20;
-constexpr size_t kKeptBytes = size_t(1) << 20;  // a cache this small keeps its memory when cleared
+// The memory a cache starts with, kept when it is cleared: a few reads by record number
+// (a seek, a go) need no more, and a walk that needs more moves to the largest size.
+constexpr size_t kFirstBytes = size_t(256) << 10;
 
 }  // namespace
 
-// Anonymous memory of `size` bytes (std::bad_alloc when there is none).
+// Anonymous memory of `size` bytes (std::bad_alloc when there is none); the largest size
+// asks for huge pages, as a walk in index order reads it at random.
 std::unique_ptr<ScanCache::Memory> ScanCache::map(size_t size) {
   auto m = std::make_unique<Memory>();
   void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (p == MAP_FAILED) throw std::bad_alloc();
-  ::madvise(p, size, MADV_HUGEPAGE);
+  if (size > kFirstBytes) ::madvise(p, size, MADV_HUGEPAGE);
   m->data = static_cast<char*>(p);
   m->size = size;
   return m;
@@ -40,7 +44,14 @@ std::string_view ScanCache::read(const Storage& file, uint32_t recno, uint32_t c
   if (b >= blocks_.size()) blocks_.resize(b + 1);
   Block& block = blocks_[b];
   if (block.records == 0) {  // a new slot (a block held in part is read again in its own)
-    if (!bytes_) bytes_ = map(std::max(kMaxBytes, blockBytes));
+    const size_t used = held_.size() * blockBytes;
+    if (!bytes_) {
+      bytes_ = map(std::max(kFirstBytes, blockBytes));
+    } else if (used + blockBytes > bytes_->size) {  // the slots held move to the largest size
+      auto larger = map(std::max(kMaxBytes, blockBytes));
+      std::memcpy(larger->data, bytes_->data, used);
+      bytes_ = std::move(larger);
+    }
     block.slot = uint32_t(held_.size());
     held_.push_back(b);
   }
@@ -54,8 +65,8 @@ std::string_view ScanCache::read(const Storage& file, uint32_t recno, uint32_t c
 
 void ScanCache::clear() {
   for (uint32_t b : held_) blocks_[b] = Block{};
-  // A cache that grew large gives its memory back; a small one keeps its pages.
-  if (held_.size() * size_t(perBlock_) * recordLength_ > kKeptBytes) bytes_.reset();
+  // A cache that grew past its first memory gives it back; a small one keeps its pages.
+  if (bytes_ && bytes_->size > std::max(kFirstBytes, size_t(perBlock_) * recordLength_)) bytes_.reset();
   held_.clear();
 }
 

@@ -42,8 +42,8 @@ class ScanCache {
   uint32_t recordLength_, perBlock_;
   std::vector<Block> blocks_;      // by block number: records (b * perBlock_, (b + 1) * perBlock_]
   std::vector<uint32_t> held_;     // the block numbers held, in slot order
-  // The slots: memory mapped once at its largest size (pages are made as slots are
-  // first used) and asked for huge pages, as a walk in index order reads it at random.
+  // The slots: memory mapped small at first, then once at the largest size (pages are
+  // made as slots are first used).
   struct Memory {
     char* data = nullptr;
     size_t size = 0;

@@ -5,6 +5,7 @@
 // seen at once.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 
 #include "support/core/temp_dir.h"
@@ -213,6 +214,35 @@ TEST_F(ReadAhead, MovesOntoAHiddenEntryGoOnFromItNotFromTheWalk) {
     m.move();
     EXPECT_EQ(t.getNumber("code"), m.lands);
   }
+}
+
+// A walk in index order over more records than the scan cache first holds: every
+// record comes whole and right while its blocks move to the cache's larger memory.
+TEST(ReadAheadInIndexOrder, EveryRecordOfALargerTableComesRight) {
+  testsupport::TempDir dir;
+  const std::string path = dir.file("scattered.dbf");
+  constexpr int kCount = 20000;  // about 800 KB of records
+  {
+    Session s;
+    WorkArea& t = s.create(path, TableSpec{{{"key", 'C', 10}, {"body", 'C', 30}}, {{"key", "key"}}});
+    char key[11];
+    for (int i = 0; i < kCount; ++i) {
+      std::snprintf(key, sizeof key, "%010d", (i * 7919) % 20011);
+      t.append({{"key", Value(std::string(key))}, {"body", Value(std::string(key) + std::string(key) + key)}});
+    }
+  }
+  Session s;
+  WorkArea& t = s.use(path);
+  t.setOrder("key");
+  int seen = 0;
+  std::string last;
+  for (t.goTop(); !t.eof(); t.skip(), ++seen) {
+    const std::string key = t.getString("key");
+    ASSERT_EQ(t.getString("body"), key + key + key) << "record " << t.recno();
+    ASSERT_LT(last, key);
+    last = key;
+  }
+  EXPECT_EQ(seen, kCount);
 }
 
 }  // namespace
