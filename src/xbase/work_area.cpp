@@ -121,9 +121,9 @@ struct WorkArea::Impl {
   static bool descending(const TableTag* t) { return t && t->spec.descending; }
 
   // Puts the area on an entry of the controlling order.
-  static void standOn(WorkArea& a, const IndexEntry& e) {
+  static void standOn(WorkArea& a, IndexEntry e) {
     a.positionOn(e.recno);
-    a.impl_->entry = e;
+    a.impl_->entry = std::move(e);
   }
 
   // Walks from `e` in storage direction `forward` to the first visible entry.
@@ -220,7 +220,7 @@ struct WorkArea::Impl {
     Entry e = visibleFrom(a, *t->store, stepInTag(a, *t, storageForward), storageForward);
     if (!e) return false;
     const size_t along = a.impl_->run.next;  // the skip moves along the run: it stays
-    standOn(a, *e);
+    standOn(a, std::move(*e));
     a.impl_->run.next = along;
     return true;
   }
@@ -235,7 +235,7 @@ struct WorkArea::Impl {
     }
     bool storageForward = top != descending(t);
     Entry e = visibleFrom(a, *t->store, storageForward ? t->store->first() : t->store->last(), storageForward);
-    if (e) standOn(a, *e);
+    if (e) standOn(a, std::move(*e));
     return e.has_value();
   }
   // goTop (top = true) and goBottom: on the first or last record, or at both
@@ -432,7 +432,7 @@ bool WorkArea::seek(const Value& key) {
   found_ = e && startsWith(e->key, needle);
   if (!found_ && session_->near) e = Impl::visibleFrom(*this, s, e, !desc);
   if (found_ || (session_->near && e)) {
-    Impl::standOn(*this, *e);
+    Impl::standOn(*this, std::move(*e));
   } else {
     eof_ = true;
     bof_ = false;
