@@ -62,10 +62,10 @@ class CdxTag final : public OrderStore {
   // From the leaf the cursor stands in, as the cache holds it.
   std::optional<uint32_t> recnoAhead(const IndexEntry& entry, bool forward, size_t distance) override {
     if (!cursorOn(entry)) return std::nullopt;
-    const auto& leaf = cursor_->node->entries;
+    const Node& leaf = *cursor_->node;
     const size_t i = cursor_->index;
     if (forward ? i + distance >= leaf.size() : i < distance) return std::nullopt;
-    return leaf[forward ? i + distance : i - distance].recno;
+    return leaf.recno(forward ? i + distance : i - distance);
   }
   bool containsKey(const std::string& key) override {
     const std::string k = fit(key);
@@ -82,29 +82,35 @@ class CdxTag final : public OrderStore {
       const auto eachLeaf = [&](auto&& f) {
         for (auto c = tree_.firstAt(); c;) {
           f(*c);
-          c->index = c->node->entries.size() - 1;
+          c->index = c->node->size() - 1;
           if (!tree_.step(*c, true)) break;
         }
       };
       size_t count = 0;
-      eachLeaf([&](const Tree::Cursor& c) { count += c.node->entries.size() - c.index; });
+      eachLeaf([&](const Tree::Cursor& c) { count += c.node->size() - c.index; });
       out.reserve(count);
       eachLeaf([&](const Tree::Cursor& c) {
-        out.insert(out.end(), c.node->entries.begin() + long(c.index), c.node->entries.end());
+        for (size_t i = c.index; i < c.node->size(); ++i) out.push_back(c.node->entry(i));
       });
       return out;
     });
   }
-  // From the leaves as the cache holds them, in one read section.
+  // From the leaves as the cache holds them, in one read section; one entry object
+  // takes each entry in turn.
   void forEachEntry(const std::function<void(const IndexEntry&)>& visit,
                     const std::function<void()>& restart) override {
     bool again = false;
     read([&] {
       if (again) restart();
       again = true;
+      IndexEntry e;
       for (auto c = tree_.firstAt(); c;) {
-        const auto& leaf = c->node->entries;
-        for (size_t i = c->index; i < leaf.size(); ++i) visit(leaf[i]);
+        const Node& leaf = *c->node;
+        for (size_t i = c->index; i < leaf.size(); ++i) {
+          e.key.assign(leaf.key(i));
+          e.recno = leaf.recno(i);
+          visit(e);
+        }
         c->index = leaf.size() - 1;
         if (!tree_.step(*c, true)) break;
       }
@@ -152,7 +158,7 @@ class CdxTag final : public OrderStore {
   std::optional<IndexEntry> step(const IndexEntry& entry, bool forward) {
     if (cursorOn(entry)) {
       Tree::Cursor& c = *cursor_;
-      if (forward ? c.index + 1 < c.node->entries.size() : c.index > 0) {
+      if (forward ? c.index + 1 < c.node->size() : c.index > 0) {
         forward ? ++c.index : --c.index;
         return c.entry();
       }
@@ -262,7 +268,7 @@ class CdxFile final : public CdxIndex {
 Pager& CdxTag::pagerOf(CdxFile& file) { return file.pager(); }
 
 bool CdxTag::cursorOn(const IndexEntry& entry) const {
-  return cursor_ && file_.pager().cachedNode(cursor_->offset) == cursor_->node.get() && cursor_->entry() == entry;
+  return cursor_ && file_.pager().cachedNode(cursor_->offset) == cursor_->node.get() && cursor_->holds(entry);
 }
 
 template <class F>
@@ -528,8 +534,7 @@ std::unique_ptr<CdxIndex> CdxIndex::create(const std::string& path) {
   h.keyLength = kDirectoryKeyLength;
   h.options = opt::kCompact | opt::kCompound | opt::kFileHeader;
   encodeTagHeader(h, bytes.data());
-  const Page leaf = encodeLeaf(Node{uint16_t(attr::kRoot | attr::kLeaf), kNone, kNone, {}, {}},
-                               kDirectoryKeyLength, ' ');
+  const Page leaf = encodeLeaf(Node(kDirectoryKeyLength, uint16_t(attr::kRoot | attr::kLeaf)), kDirectoryKeyLength, ' ');
   std::copy(leaf.begin(), leaf.end(), bytes.begin() + 2 * kPageSize);
   try {
     storage->writeAt(0, bytes.data(), bytes.size());

@@ -44,7 +44,8 @@ class Tree {
     uint32_t offset;
     std::shared_ptr<const Node> node;
     size_t index;
-    const IndexEntry& entry() const { return node->entries[index]; }
+    IndexEntry entry() const { return node->entry(index); }
+    bool holds(const IndexEntry& e) const { return node->holds(index, e); }
   };
   std::optional<Cursor> firstAt();
   std::optional<Cursor> lastAt();
