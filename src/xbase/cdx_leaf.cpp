@@ -326,7 +326,10 @@ std::optional<Page> insertIntoLeaf(const Page& page, const Node& before, size_t 
   const int newTotal = freshTotal + fresh + nextNew - nextOld;
   if (newTotal + int(count + 1) * b > kLeafSpace) return std::nullopt;
 
-  Page out{};
+  std::optional<Page> result(std::in_place);  // built in place: no copy on return
+  Page& out = *result;
+  const size_t infoEnd = kLeafInfoOffset + (count + 1) * size_t(b);
+  std::memset(out.data() + infoEnd, 0, kPageSize - size_t(newTotal) - infoEnd);  // the gap
   std::memcpy(out.data(), page.data(), kLeafInfoOffset);
   put16(out.data() + 2, uint16_t(count + 1));
   put16(out.data() + 12, uint16_t(kLeafSpace - newTotal - int(count + 1) * b));
@@ -350,7 +353,7 @@ std::optional<Page> insertIntoLeaf(const Page& page, const Node& before, size_t 
   }
   const size_t oldRestEnd = boundary - size_t(nextOld), oldRestStart = kPageSize - size_t(freshTotal);
   std::memcpy(out.data() + cursor - (oldRestEnd - oldRestStart), page.data() + oldRestStart, oldRestEnd - oldRestStart);
-  return out;
+  return result;
 }
 
 Page encodeInterior(const Node& node, int keyLength) {

@@ -101,8 +101,10 @@ class Pager {
   static void setLockRetryMillis(int millis);
 
  private:
+  // A cached page. The slots lie side by side, so a descent finds a node without
+  // touching the page's bytes.
   struct Cached {
-    Page raw;
+    std::unique_ptr<Page> raw;   // null: not cached
     std::shared_ptr<Node> node;  // null until decoded (header pages stay raw)
   };
   struct Savepoint {
@@ -132,13 +134,15 @@ class Pager {
   uint32_t size_ = 0;
   uint32_t reserved_ = 0;  // end of the pages allocated but not yet written
   // The cache, indexed by page number (offset / 512).
-  Cached* cached(uint32_t offset) const {
+  Cached* cached(uint32_t offset) {
     const size_t i = offset / kPageSize;
-    return i < slots_.size() ? slots_[i].get() : nullptr;
+    return i < slots_.size() && slots_[i].raw ? &slots_[i] : nullptr;
   }
-  Cached& keep(uint32_t offset, Cached page);
+  const Cached* cached(uint32_t offset) const { return const_cast<Pager*>(this)->cached(offset); }
+  // Caches a page read or written; the reference is valid until the next keep.
+  Cached& keep(uint32_t offset, const uint8_t* bytes, std::shared_ptr<Node> node = nullptr);
   void forget(uint32_t offset);
-  std::vector<std::unique_ptr<Cached>> slots_;
+  std::vector<Cached> slots_;
   size_t cachedCount_ = 0;
   std::vector<Savepoint> savepoints_;
   std::vector<std::pair<uint32_t, Page>> undo_;

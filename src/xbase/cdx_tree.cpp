@@ -401,6 +401,9 @@ void Tree::insert(const IndexEntry& entry) {
   if (entry.key.size() != size_t(keyLength_)) throw Corrupt("key of the wrong length");
   auto levels = descend(entry);
   Level& leaf = levels.back();
+  // The page is patched below: its lines load while the search reads the node's keys.
+  const uint8_t* raw = pager_.page(leaf.offset).data();
+  for (size_t line = 0; line < kPageSize; line += 64) __builtin_prefetch(raw + line);
   const size_t i = insertIndex(*leaf.node, entry);
   const size_t count = leaf.node->size();
   if (i < count && leaf.node->holds(i, entry)) return;
