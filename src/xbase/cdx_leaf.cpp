@@ -95,6 +95,7 @@ Node decodeExterior(const uint8_t* page, int keyLength, char pad) {
     previous = key;
     previousRecno = recno;
   }
+  node.setKeyBytes(int(kPageSize - cursor));
   return node;
 }
 
@@ -121,17 +122,20 @@ void Node::reserve(size_t count) {
 
 void Node::insert(size_t at, std::string_view key, uint32_t recno) {
   if (key.size() != size_t(keyLength_)) throw Corrupt("key of the wrong length");
+  keyBytes_ = -1;
   keys_.insert(keys_.begin() + long(at * key.size()), key.begin(), key.end());
   recnos_.insert(recnos_.begin() + long(at), recno);
 }
 
 void Node::set(size_t i, const IndexEntry& e) {
   if (e.key.size() != size_t(keyLength_)) throw Corrupt("key of the wrong length");
+  keyBytes_ = -1;
   std::memcpy(keyBuffer(i), e.key.data(), e.key.size());
   recnos_[i] = e.recno;
 }
 
 void Node::erase(size_t at) {
+  keyBytes_ = -1;
   const auto k = keys_.begin() + long(at * size_t(keyLength_));
   keys_.erase(k, k + keyLength_);
   recnos_.erase(recnos_.begin() + long(at));
@@ -139,6 +143,7 @@ void Node::erase(size_t at) {
 
 void Node::append(const Node& from, size_t begin, size_t end) {
   if (from.keyLength_ != keyLength_) throw Corrupt("key of the wrong length");
+  keyBytes_ = -1;
   keys_.insert(keys_.end(), from.keys_.begin() + long(begin * size_t(keyLength_)),
                from.keys_.begin() + long(end * size_t(keyLength_)));
   recnos_.insert(recnos_.end(), from.recnos_.begin() + long(begin), from.recnos_.begin() + long(end));
@@ -147,6 +152,7 @@ void Node::append(const Node& from, size_t begin, size_t end) {
 }
 
 void Node::resize(size_t count) {
+  keyBytes_ = -1;
   keys_.resize(count * size_t(keyLength_));
   recnos_.resize(count);
 }
@@ -266,10 +272,11 @@ Page encodeLeaf(const Node& node, int keyLength, char pad) {
 
 std::optional<Page> insertIntoLeaf(const Page& page, const Node& before, size_t at, const IndexEntry& entry,
                                    int keyLength, char pad) {
+  std::optional<Page> result;  // every path returns it, so it is built in place
   const int r = page[20], dc = page[21], b = page[23];
   const size_t count = before.size();
-  if (at > count || entry.key.size() != size_t(keyLength) || before.keyLength() != keyLength) return std::nullopt;
-  if (b < 1 || b > 8 || kLeafInfoOffset + (count + 1) * size_t(b) > kPageSize) return std::nullopt;
+  if (at > count || entry.key.size() != size_t(keyLength) || before.keyLength() != keyLength) return result;
+  if (b < 1 || b > 8 || kLeafInfoOffset + (count + 1) * size_t(b) > kPageSize) return result;
   const uint64_t infoMask = b == 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * b)) - 1;
   const auto infoAt = [&](size_t i) {
     const size_t o = kLeafInfoOffset + i * size_t(b);
@@ -304,13 +311,22 @@ std::optional<Page> insertIntoLeaf(const Page& page, const Node& before, size_t 
   if (!recnosFit || !pageGeometry(leafGeometry(keyLength, entry.recno))) {
     uint32_t maxRecno = entry.recno;
     for (size_t i = 0; i < count; ++i) maxRecno = std::max(maxRecno, uint32_t(infoAt(i) & recMask));
-    if (!pageGeometry(leafGeometry(keyLength, maxRecno))) return std::nullopt;
+    if (!pageGeometry(leafGeometry(keyLength, maxRecno))) return result;
   }
-  // Fresh bytes before `at` and in all.
-  int freshBefore = 0, freshTotal = 0;
-  for (size_t i = 0; i < at; ++i) freshBefore += freshOf(infoAt(i));
-  freshTotal = freshBefore;
-  for (size_t i = at; i < count; ++i) freshTotal += freshOf(infoAt(i));
+  // Fresh bytes in all (known from the node when the page's free bytes agree) and before
+  // `at`, added up from the nearer end of the entry table.
+  int freshTotal = before.keyBytes();
+  if (freshTotal < 0 || get16(page.data() + 12) != kLeafSpace - freshTotal - int(count) * b) {
+    freshTotal = 0;
+    for (size_t i = 0; i < count; ++i) freshTotal += freshOf(infoAt(i));
+  }
+  int freshBefore = freshTotal;
+  if (at < count / 2) {
+    freshBefore = 0;
+    for (size_t i = 0; i < at; ++i) freshBefore += freshOf(infoAt(i));
+  } else {
+    for (size_t i = at; i < count; ++i) freshBefore -= freshOf(infoAt(i));
+  }
   const int trail = trailCount(entry.key, pad);
   const int dup = at == 0 ? 0 : dupCount(before.key(at - 1), entry.key, keyLength, pad);
   const int fresh = keyLength - dup - trail;
@@ -324,16 +340,13 @@ std::optional<Page> insertIntoLeaf(const Page& page, const Node& before, size_t 
     nextNew = keyLength - nextDup - nextTrail;
   }
   const int newTotal = freshTotal + fresh + nextNew - nextOld;
-  if (newTotal + int(count + 1) * b > kLeafSpace) return std::nullopt;
+  if (newTotal + int(count + 1) * b > kLeafSpace) return result;
 
-  std::optional<Page> result(std::in_place);  // built in place: no copy on return
-  Page& out = *result;
-  const size_t infoEnd = kLeafInfoOffset + (count + 1) * size_t(b);
-  std::memset(out.data() + infoEnd, 0, kPageSize - size_t(newTotal) - infoEnd);  // the gap
-  std::memcpy(out.data(), page.data(), kLeafInfoOffset);
+  // The page as it was, then the parts that change: the count and free bytes, the entry
+  // table from `at` on, the key bytes below the runs of the entries before `at`, the gap.
+  Page& out = result.emplace(page);
   put16(out.data() + 2, uint16_t(count + 1));
   put16(out.data() + 12, uint16_t(kLeafSpace - newTotal - int(count + 1) * b));
-  std::memcpy(out.data() + kLeafInfoOffset, page.data() + kLeafInfoOffset, at * size_t(b));
   putInfo(out, at, entry.recno, dup, trail);
   size_t rest = at;  // first old entry copied unchanged after the new one
   if (at < count) {
@@ -344,7 +357,6 @@ std::optional<Page> insertIntoLeaf(const Page& page, const Node& before, size_t 
               (count - rest) * size_t(b));
   // Key bytes, from the end of the page down: the runs before `at` stay where they are.
   const size_t boundary = kPageSize - size_t(freshBefore);
-  std::memcpy(out.data() + boundary, page.data() + boundary, size_t(freshBefore));
   size_t cursor = boundary - size_t(fresh);
   std::memcpy(out.data() + cursor, entry.key.data() + dup, size_t(fresh));
   if (at < count) {
@@ -353,6 +365,8 @@ std::optional<Page> insertIntoLeaf(const Page& page, const Node& before, size_t 
   }
   const size_t oldRestEnd = boundary - size_t(nextOld), oldRestStart = kPageSize - size_t(freshTotal);
   std::memcpy(out.data() + cursor - (oldRestEnd - oldRestStart), page.data() + oldRestStart, oldRestEnd - oldRestStart);
+  const size_t infoEnd = kLeafInfoOffset + (count + 1) * size_t(b);
+  std::memset(out.data() + infoEnd, 0, kPageSize - size_t(newTotal) - infoEnd);
   return result;
 }
 

@@ -65,6 +65,11 @@ class Node {
   bool holds(size_t i, const IndexEntry& e) const { return recnos_[i] == e.recno && key(i) == e.key; }
   // Copies of all entries, in order.
   std::vector<IndexEntry> entries() const;
+  // A leaf's fresh key bytes on its page as decoded or patched (-1: not known). Any
+  // change of the keys forgets it; insertIntoLeaf trusts it only where the page's free
+  // bytes agree, so a patch need not add up the entry table.
+  int keyBytes() const { return keyBytes_; }
+  void setKeyBytes(int bytes) { keyBytes_ = bytes; }
 
   void reserve(size_t count);
   // The key must be keyLength bytes long (Corrupt otherwise).
@@ -82,6 +87,7 @@ class Node {
 
  private:
   int keyLength_;
+  int keyBytes_ = -1;
   std::vector<char> keys_;
   std::vector<uint32_t> recnos_;
 };

@@ -78,6 +78,11 @@ class Pager {
   // shared pointer node() returned: a node that only the cache holds may be changed in
   // place by a write (changeable).
   const Node* cachedNode(uint32_t offset) const;
+  // Starts loading a cached page's bytes into the processor cache (a hint; reads nothing).
+  void prefetch(uint32_t offset) const {
+    if (const Cached* c = cached(offset))
+      for (size_t line = 0; line < kPageSize; line += 64) __builtin_prefetch(c->raw->data() + line);
+  }
   // The decoded node of offset for a write to change and pass to write(): the cache's own
   // when nothing but the cache holds it (no cursor sees the change), else a copy.
   std::shared_ptr<Node> changeable(uint32_t offset, int keyLength, char pad);

@@ -401,9 +401,7 @@ void Tree::insert(const IndexEntry& entry) {
   if (entry.key.size() != size_t(keyLength_)) throw Corrupt("key of the wrong length");
   auto levels = descend(entry);
   Level& leaf = levels.back();
-  // The page is patched below: its lines load while the search reads the node's keys.
-  const uint8_t* raw = pager_.page(leaf.offset).data();
-  for (size_t line = 0; line < kPageSize; line += 64) __builtin_prefetch(raw + line);
+  pager_.prefetch(leaf.offset);  // the page is patched below: it loads while the keys are searched
   const size_t i = insertIndex(*leaf.node, entry);
   const size_t count = leaf.node->size();
   if (i < count && leaf.node->holds(i, entry)) return;
@@ -417,6 +415,7 @@ void Tree::insert(const IndexEntry& entry) {
   auto changed = pager_.changeable(leaf.offset, keyLength_, pad_);
   pager_.write(leaf.offset, *patched, changed);
   changed->insert(i, entry);
+  changed->setKeyBytes(kLeafSpace - get16(patched->data() + 12) - int(count + 1) * (*patched)[23]);
   if (i == count) propagateGreatest(levels, entry);
 }
 
