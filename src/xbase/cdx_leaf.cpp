@@ -270,13 +270,12 @@ Page encodeLeaf(const Node& node, int keyLength, char pad) {
   return *page;
 }
 
-std::optional<Page> insertIntoLeaf(const Page& page, const Node& before, size_t at, const IndexEntry& entry,
-                                   int keyLength, char pad) {
-  std::optional<Page> result;  // every path returns it, so it is built in place
+bool insertIntoLeaf(const Page& page, const Node& before, size_t at, const IndexEntry& entry, int keyLength,
+                    char pad, Page& out) {
   const int r = page[20], dc = page[21], b = page[23];
   const size_t count = before.size();
-  if (at > count || entry.key.size() != size_t(keyLength) || before.keyLength() != keyLength) return result;
-  if (b < 1 || b > 8 || kLeafInfoOffset + (count + 1) * size_t(b) > kPageSize) return result;
+  if (at > count || entry.key.size() != size_t(keyLength) || before.keyLength() != keyLength) return false;
+  if (b < 1 || b > 8 || kLeafInfoOffset + (count + 1) * size_t(b) > kPageSize) return false;
   const uint64_t infoMask = b == 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * b)) - 1;
   const auto infoAt = [&](size_t i) {
     const size_t o = kLeafInfoOffset + i * size_t(b);
@@ -311,7 +310,7 @@ std::optional<Page> insertIntoLeaf(const Page& page, const Node& before, size_t 
   if (!recnosFit || !pageGeometry(leafGeometry(keyLength, entry.recno))) {
     uint32_t maxRecno = entry.recno;
     for (size_t i = 0; i < count; ++i) maxRecno = std::max(maxRecno, uint32_t(infoAt(i) & recMask));
-    if (!pageGeometry(leafGeometry(keyLength, maxRecno))) return result;
+    if (!pageGeometry(leafGeometry(keyLength, maxRecno))) return false;
   }
   // Fresh bytes in all (known from the node when the page's free bytes agree) and before
   // `at`, added up from the nearer end of the entry table.
@@ -340,11 +339,10 @@ std::optional<Page> insertIntoLeaf(const Page& page, const Node& before, size_t 
     nextNew = keyLength - nextDup - nextTrail;
   }
   const int newTotal = freshTotal + fresh + nextNew - nextOld;
-  if (newTotal + int(count + 1) * b > kLeafSpace) return result;
+  if (newTotal + int(count + 1) * b > kLeafSpace) return false;
 
-  // The page as it was, then the parts that change: the count and free bytes, the entry
-  // table from `at` on, the key bytes below the runs of the entries before `at`, the gap.
-  Page& out = result.emplace(page);
+  // What changes in the copy: the count and free bytes, the entry table from `at` on, the
+  // key bytes below the runs of the entries before `at`, the gap.
   put16(out.data() + 2, uint16_t(count + 1));
   put16(out.data() + 12, uint16_t(kLeafSpace - newTotal - int(count + 1) * b));
   putInfo(out, at, entry.recno, dup, trail);
@@ -367,7 +365,7 @@ std::optional<Page> insertIntoLeaf(const Page& page, const Node& before, size_t 
   std::memcpy(out.data() + cursor - (oldRestEnd - oldRestStart), page.data() + oldRestStart, oldRestEnd - oldRestStart);
   const size_t infoEnd = kLeafInfoOffset + (count + 1) * size_t(b);
   std::memset(out.data() + infoEnd, 0, kPageSize - size_t(newTotal) - infoEnd);
-  return result;
+  return true;
 }
 
 Page encodeInterior(const Node& node, int keyLength) {

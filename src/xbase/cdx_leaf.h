@@ -111,13 +111,14 @@ Node decodeNode(const uint8_t* data, size_t size, int keyLength, char pad);
 Page encodeLeaf(const Node& node, int keyLength, char pad);
 // The same in one pass, without the page when the entries do not fit.
 std::optional<Page> encodeLeafIfFits(const Node& node, int keyLength, char pad);
-// The page of a leaf after `entry` is inserted as entry `at` of `before` (the page's
-// decoded entries): the new entry's bytes and the next entry's shared prefix are patched
-// in, every other entry keeps its bytes (so another engine's tighter packing stays). For a
-// page of this engine's packing the result equals encodeLeaf of the new entries. Nothing
-// when the page's geometry is not the one the new entries get, or it has no room.
-std::optional<Page> insertIntoLeaf(const Page& page, const Node& before, size_t at, const IndexEntry& entry,
-                                   int keyLength, char pad);
+// Makes `out`, a copy of the leaf `page` (another buffer), the page after `entry` is
+// inserted as entry `at` of `before` (the page's decoded entries): the new entry's bytes
+// and the next entry's shared prefix are patched in, every other entry keeps its bytes (so
+// another engine's tighter packing stays). For a page of this engine's packing the result
+// equals encodeLeaf of the new entries. False, leaving `out` as it is, when the page's
+// geometry is not the one the new entries get, or it has no room.
+bool insertIntoLeaf(const Page& page, const Node& before, size_t at, const IndexEntry& entry, int keyLength,
+                    char pad, Page& out);
 // Encodes an interior node. Throws Corrupt if there are more entries than fit.
 Page encodeInterior(const Node& node, int keyLength);
 // Writes interior entry `index` (key of the key length, record number, child) into its

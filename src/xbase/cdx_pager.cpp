@@ -272,8 +272,9 @@ std::shared_ptr<const Node> Pager::node(uint32_t offset, int keyLength, char pad
 
 std::shared_ptr<Node> Pager::changeable(uint32_t offset, int keyLength, char pad) {
   node(offset, keyLength, pad);
-  const std::shared_ptr<Node>& held = cached(offset)->node;
-  return held.use_count() == 1 ? held : std::make_shared<Node>(*held);
+  std::shared_ptr<Node>& held = cached(offset)->node;
+  if (held.use_count() > 1) held = std::make_shared<Node>(*held);
+  return held;
 }
 
 const Node* Pager::cachedNode(uint32_t offset) const {

@@ -375,22 +375,26 @@ std::vector<Node> Tree::split(const Node& node, bool atRightEdge) {
 
 // Both patch the node header in the page as it is, leaving the packed entries untouched.
 void Tree::relink(uint32_t offset, bool leftPointer, uint32_t value) {
-  auto patched = std::make_shared<Node>(*load(offset));
-  Page raw = pager_.page(offset);
+  load(offset);
+  pager_.rewrite(offset, [&](const Page&, Page& raw) {
+    put32(raw.data() + (leftPointer ? 4 : 8), value);
+    return true;
+  });
+  auto patched = pager_.changeable(offset, keyLength_, pad_);
   (leftPointer ? patched->left : patched->right) = value;
-  put32(raw.data() + (leftPointer ? 4 : 8), value);
-  pager_.write(offset, raw, std::move(patched));
 }
 
 void Tree::makeRoot(uint32_t offset) {
-  auto patched = std::make_shared<Node>(*load(offset));
-  Page raw = pager_.page(offset);
-  patched->attributes |= attr::kRoot;
+  const uint16_t attributes = load(offset)->attributes | attr::kRoot;
+  pager_.rewrite(offset, [&](const Page&, Page& raw) {
+    put16(raw.data(), attributes);
+    put32(raw.data() + 4, kNone);
+    put32(raw.data() + 8, kNone);
+    return true;
+  });
+  auto patched = pager_.changeable(offset, keyLength_, pad_);
+  patched->attributes = attributes;
   patched->left = patched->right = kNone;
-  put16(raw.data(), patched->attributes);
-  put32(raw.data() + 4, kNone);
-  put32(raw.data() + 8, kNone);
-  pager_.write(offset, raw, std::move(patched));
 }
 
 // The common insert patches the leaf page and, when the entry becomes the leaf's greatest,
@@ -405,7 +409,12 @@ void Tree::insert(const IndexEntry& entry) {
   const size_t i = insertIndex(*leaf.node, entry);
   const size_t count = leaf.node->size();
   if (i < count && leaf.node->holds(i, entry)) return;
-  const auto patched = insertIntoLeaf(pager_.page(leaf.offset), *leaf.node, i, entry, keyLength_, pad_);
+  int keyBytes = 0;
+  const bool patched = pager_.rewrite(leaf.offset, [&](const Page& old, Page& page) {
+    if (!insertIntoLeaf(old, *leaf.node, i, entry, keyLength_, pad_, page)) return false;
+    keyBytes = kLeafSpace - get16(page.data() + 12) - int(count + 1) * page[23];
+    return true;
+  });
   if (!patched) {
     auto path = copies(levels);
     path.back().node.insert(i, entry);
@@ -413,9 +422,8 @@ void Tree::insert(const IndexEntry& entry) {
   }
   leaf.node.reset();  // lets the cache's node change in place
   auto changed = pager_.changeable(leaf.offset, keyLength_, pad_);
-  pager_.write(leaf.offset, *patched, changed);
   changed->insert(i, entry);
-  changed->setKeyBytes(kLeafSpace - get16(patched->data() + 12) - int(count + 1) * (*patched)[23]);
+  changed->setKeyBytes(keyBytes);
   if (i == count) propagateGreatest(levels, entry);
 }
 
@@ -427,12 +435,13 @@ void Tree::propagateGreatest(std::vector<Level>& levels, const IndexEntry& great
     const size_t c = parent.child;
     if (parent.node->holds(c, greatest)) return;
     const bool last = c + 1 == parent.node->size();
-    Page raw = pager_.page(parent.offset);
-    putInteriorEntry(raw.data(), c, greatest.key, greatest.recno, parent.node->children[c]);
+    const uint32_t child = parent.node->children[c];
+    pager_.rewrite(parent.offset, [&](const Page&, Page& raw) {
+      putInteriorEntry(raw.data(), c, greatest.key, greatest.recno, child);
+      return true;
+    });
     parent.node.reset();
-    auto changed = pager_.changeable(parent.offset, keyLength_, pad_);
-    pager_.write(parent.offset, raw, changed);
-    changed->set(c, greatest);
+    pager_.changeable(parent.offset, keyLength_, pad_)->set(c, greatest);
     if (!last) return;
   }
 }

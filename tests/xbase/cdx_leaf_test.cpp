@@ -111,16 +111,18 @@ TEST(CdxLeaf, AnInsertPatchedIntoThePageEqualsTheWholeEncoding) {
     const auto at = size_t(std::distance(model.begin(), model.lower_bound(added)));
     Node after = before;
     after.insert(at, added);
-    const auto patched = insertIntoLeaf(page, before, at, added, len, pad);
+    Page patched = page;
+    const bool fits = insertIntoLeaf(page, before, at, added, len, pad, patched);
     uint32_t maxRecno = 0;
     for (size_t i = 0; i < after.size(); ++i) maxRecno = std::max(maxRecno, after.recno(i));
     const bool sameGeometry = leafGeometry(len, maxRecno).recnoBits == page[20];
     SCOPED_TRACE("round " + std::to_string(round));
     if (sameGeometry && leafFits(after, 0, after.size(), pad)) {
-      ASSERT_TRUE(patched.has_value());
-      EXPECT_EQ(*patched, encodeLeaf(after, len, pad));
+      ASSERT_TRUE(fits);
+      EXPECT_EQ(patched, encodeLeaf(after, len, pad));
     } else {
-      EXPECT_FALSE(patched.has_value());
+      EXPECT_FALSE(fits);
+      EXPECT_EQ(patched, page);
     }
   }
 }
