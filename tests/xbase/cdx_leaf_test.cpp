@@ -89,7 +89,9 @@ TEST(CdxLeaf, RandomLeavesRoundTripAtTheirFill) {
 
 // An insert patched into a page of this engine's packing gives the page a full encoding
 // of the new entries gives; it declines exactly when that would not fit or needs wider
-// record numbers.
+// record numbers. What the patch is told of the page's key bytes does not change that:
+// nothing (a node built here), the decoded total, a total gone stale, or the decoded
+// total of a page whose free-bytes field lies.
 TEST(CdxLeaf, AnInsertPatchedIntoThePageEqualsTheWholeEncoding) {
   std::mt19937 rng(17);
   for (int round = 0; round < 2000; ++round) {
@@ -105,14 +107,26 @@ TEST(CdxLeaf, AnInsertPatchedIntoThePageEqualsTheWholeEncoding) {
     for (size_t n = rng() % 60; model.size() < n;) model.insert(randomEntry());
     const Node before = Node::of({model.begin(), model.end()}, len);
     if (!leafFits(before, 0, before.size(), pad)) continue;
-    const Page page = encodeLeaf(before, len, pad);
+    Page page = encodeLeaf(before, len, pad);
+    Node told = before;
+    switch (round % 4) {
+      case 1: told = decodeNode(page.data(), len, pad); break;
+      case 2:
+        told = decodeNode(page.data(), len, pad);
+        told.setKeyBytes(told.keyBytes() + 1);
+        break;
+      case 3:
+        put16(page.data() + 12, uint16_t(get16(page.data() + 12) + 1));
+        told = decodeNode(page.data(), len, pad);
+        break;
+    }
     const IndexEntry added = randomEntry();
     if (model.count(added)) continue;
     const auto at = size_t(std::distance(model.begin(), model.lower_bound(added)));
     Node after = before;
     after.insert(at, added);
     Page patched = page;
-    const bool fits = insertIntoLeaf(page, before, at, added, len, pad, patched);
+    const bool fits = insertIntoLeaf(page, told, at, added, len, pad, patched);
     uint32_t maxRecno = 0;
     for (size_t i = 0; i < after.size(); ++i) maxRecno = std::max(maxRecno, after.recno(i));
     const bool sameGeometry = leafGeometry(len, maxRecno).recnoBits == page[20];
