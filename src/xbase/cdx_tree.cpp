@@ -295,8 +295,13 @@ std::vector<Tree::Level> Tree::descend(const IndexEntry& target) {
     const size_t i = leaf ? 0 : std::min(insertIndex(*n, target), n->size() - 1);
     const uint32_t child = leaf ? kNone : n->children[i];
     levels.push_back({offset, std::move(n), i});
-    if (leaf) return levels;
+    if (leaf) {
+      leafDepth_ = depth;
+      return levels;
+    }
     offset = child;
+    // The leaf's page is patched after its node is searched: it loads meanwhile.
+    if (depth + 1 == leafDepth_) pager_.prefetch(offset);
   }
   tooDeep();
 }
@@ -405,7 +410,6 @@ void Tree::insert(const IndexEntry& entry) {
   if (entry.key.size() != size_t(keyLength_)) throw Corrupt("key of the wrong length");
   auto levels = descend(entry);
   Level& leaf = levels.back();
-  pager_.prefetch(leaf.offset);  // the page is patched below: it loads while the keys are searched
   const size_t i = insertIndex(*leaf.node, entry);
   const size_t count = leaf.node->size();
   if (i < count && leaf.node->holds(i, entry)) return;

@@ -135,6 +135,7 @@ class Tree {
   uint32_t header_;
   int keyLength_;
   char pad_;
+  int leafDepth_ = -1;  // where the last descent met a leaf: a hint for prefetching
 };
 
 }  // namespace xbase::cdx
