@@ -66,7 +66,7 @@ class Node {
   // Copies of all entries, in order.
   std::vector<IndexEntry> entries() const;
   // A leaf's fresh key bytes on its page as decoded or patched (-1: not known). Any
-  // change of the keys forgets it; insertIntoLeaf trusts it only where the page's free
+  // change of the entries forgets it; insertIntoLeaf trusts it only where the page's free
   // bytes agree, so a patch need not add up the entry table.
   int keyBytes() const { return keyBytes_; }
   void setKeyBytes(int bytes) { keyBytes_ = bytes; }
@@ -77,7 +77,10 @@ class Node {
   void insert(size_t at, const IndexEntry& e) { insert(at, e.key, e.recno); }
   void push_back(const IndexEntry& e) { insert(size(), e.key, e.recno); }
   void set(size_t i, const IndexEntry& e);
-  void setRecno(size_t i, uint32_t recno) { recnos_[i] = recno; }
+  void setRecno(size_t i, uint32_t recno) {
+    keyBytes_ = -1;  // a re-encoding may pack the keys differently
+    recnos_[i] = recno;
+  }
   void erase(size_t at);
   // Appends entries [begin, end) of `from` (and their children, for an interior node).
   void append(const Node& from, size_t begin, size_t end);
