@@ -38,8 +38,9 @@ std::vector<std::string> checkIndexFile(const std::string& path, std::map<std::s
       again = true;
       std::vector<std::string> problems, found;
       std::vector<std::pair<uint32_t, std::string>> tags;  // header offset, name
-      const cdx::Tree::LeafVisitor listTags = [&](const std::vector<IndexEntry>& leaf) {
-        for (const auto& e : leaf) tags.emplace_back(e.recno, trimRight(e.key, kBlankOrNul));
+      std::vector<IndexEntry> entries;
+      const cdx::Tree::LeafVisitor listTags = [&](const cdx::Node& leaf) {
+        for (size_t i = 0; i < leaf.size(); ++i) tags.emplace_back(leaf.recno(i), std::string(trimRight(leaf.key(i), kBlankOrNul)));
       };
       directory.check(found, &listTags);
       for (auto& p : found) problems.push_back("tag directory: " + p);
@@ -52,7 +53,16 @@ std::vector<std::string> checkIndexFile(const std::string& path, std::map<std::s
         try {
           const cdx::TagHeader h = readTagHeader(pager, offset);
           cdx::Tree tree(pager, offset, h.keyLength, h.collation.empty() ? walk.pad : '\0');
-          tree.check(found, walk.leaf ? &walk.leaf : nullptr);
+          // Each leaf's entries go to the caller in one buffer, its strings reused.
+          const cdx::Tree::LeafVisitor toWalk = [&](const cdx::Node& leaf) {
+            entries.resize(leaf.size());
+            for (size_t i = 0; i < leaf.size(); ++i) {
+              entries[i].key.assign(leaf.key(i));
+              entries[i].recno = leaf.recno(i);
+            }
+            walk.leaf(entries);
+          };
+          tree.check(found, walk.leaf ? &toWalk : nullptr);
         } catch (const cdx::Corrupt& c) {
           found.push_back(std::string("header: ") + c.what());
         }

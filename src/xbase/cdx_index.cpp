@@ -66,11 +66,12 @@ class CdxTag final : public OrderStore {
     if (!e) return false;
     out.push_back(std::move(*e));
     Tree::Cursor& c = *cursor_;
-    const size_t end = forward ? std::min(c.node->entries.size(), c.index + max) : c.index + 1 - std::min(c.index + 1, max);
+    const Node& leaf = *c.node;
+    const size_t end = forward ? std::min(leaf.size(), c.index + max) : c.index + 1 - std::min(c.index + 1, max);
     if (forward)
-      out.insert(out.end(), c.node->entries.begin() + long(c.index + 1), c.node->entries.begin() + long(end));
+      for (size_t i = c.index + 1; i < end; ++i) out.push_back(leaf.entry(i));
     else
-      for (size_t i = c.index; i-- > end;) out.push_back(c.node->entries[i]);
+      for (size_t i = c.index; i-- > end;) out.push_back(leaf.entry(i));
     c.index = forward ? end - 1 : end;
     return true;
   }
@@ -89,29 +90,35 @@ class CdxTag final : public OrderStore {
       const auto eachLeaf = [&](auto&& f) {
         for (auto c = tree_.firstAt(); c;) {
           f(*c);
-          c->index = c->node->entries.size() - 1;
+          c->index = c->node->size() - 1;
           if (!tree_.step(*c, true)) break;
         }
       };
       size_t count = 0;
-      eachLeaf([&](const Tree::Cursor& c) { count += c.node->entries.size() - c.index; });
+      eachLeaf([&](const Tree::Cursor& c) { count += c.node->size() - c.index; });
       out.reserve(count);
       eachLeaf([&](const Tree::Cursor& c) {
-        out.insert(out.end(), c.node->entries.begin() + long(c.index), c.node->entries.end());
+        for (size_t i = c.index; i < c.node->size(); ++i) out.push_back(c.node->entry(i));
       });
       return out;
     });
   }
-  // From the leaves as the cache holds them, in one read section.
+  // From the leaves as the cache holds them, in one read section; one entry object
+  // takes each entry in turn.
   void forEachEntry(const std::function<void(const IndexEntry&)>& visit,
                     const std::function<void()>& restart) override {
     bool again = false;
     read([&] {
       if (again) restart();
       again = true;
+      IndexEntry e;
       for (auto c = tree_.firstAt(); c;) {
-        const auto& leaf = c->node->entries;
-        for (size_t i = c->index; i < leaf.size(); ++i) visit(leaf[i]);
+        const Node& leaf = *c->node;
+        for (size_t i = c->index; i < leaf.size(); ++i) {
+          e.key.assign(leaf.key(i));
+          e.recno = leaf.recno(i);
+          visit(e);
+        }
         c->index = leaf.size() - 1;
         if (!tree_.step(*c, true)) break;
       }
@@ -159,7 +166,7 @@ class CdxTag final : public OrderStore {
   std::optional<IndexEntry> step(const IndexEntry& entry, bool forward) {
     if (cursorOn(entry)) {
       Tree::Cursor& c = *cursor_;
-      if (forward ? c.index + 1 < c.node->entries.size() : c.index > 0) {
+      if (forward ? c.index + 1 < c.node->size() : c.index > 0) {
         forward ? ++c.index : --c.index;
         return c.entry();
       }
@@ -269,7 +276,7 @@ class CdxFile final : public CdxIndex {
 Pager& CdxTag::pagerOf(CdxFile& file) { return file.pager(); }
 
 bool CdxTag::cursorOn(const IndexEntry& entry) const {
-  return cursor_ && file_.pager().cachedNode(cursor_->offset) == cursor_->node.get() && cursor_->entry() == entry;
+  return cursor_ && file_.pager().cachedNode(cursor_->offset) == cursor_->node.get() && cursor_->holds(entry);
 }
 
 template <class F>
@@ -535,8 +542,7 @@ std::unique_ptr<CdxIndex> CdxIndex::create(const std::string& path) {
   h.keyLength = kDirectoryKeyLength;
   h.options = opt::kCompact | opt::kCompound | opt::kFileHeader;
   encodeTagHeader(h, bytes.data());
-  const Page leaf = encodeLeaf(Node{uint16_t(attr::kRoot | attr::kLeaf), kNone, kNone, {}, {}},
-                               kDirectoryKeyLength, ' ');
+  const Page leaf = encodeLeaf(Node(kDirectoryKeyLength, uint16_t(attr::kRoot | attr::kLeaf)), kDirectoryKeyLength, ' ');
   std::copy(leaf.begin(), leaf.end(), bytes.begin() + 2 * kPageSize);
   try {
     storage->writeAt(0, bytes.data(), bytes.size());

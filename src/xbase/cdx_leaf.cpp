@@ -33,25 +33,25 @@ void writeHeader(const Node& node, size_t count, uint8_t* page) {
 }
 
 Node decodeInterior(const uint8_t* page, int keyLength) {
-  Node node;
+  Node node(keyLength);
   readHeader(page, node);
   const size_t count = get16(page + 2);
   const size_t item = size_t(keyLength) + 8;
   if (count == 0) throw Corrupt("interior node without keys");
   if (count * item > size_t(kInteriorSpace)) throw Corrupt("interior key count too large");
-  node.entries.reserve(count);
-  node.children.reserve(count);
+  node.resize(count);
+  node.children.resize(count);
   for (size_t i = 0; i < count; ++i) {
     const uint8_t* e = page + kNodeHeaderSize + i * item;
-    node.entries.push_back({std::string(reinterpret_cast<const char*>(e), size_t(keyLength)),
-                            get32be(e + keyLength)});
-    node.children.push_back(get32be(e + keyLength + 4));
+    std::memcpy(node.keyBuffer(i), e, size_t(keyLength));
+    node.setRecno(i, get32be(e + keyLength));
+    node.children[i] = get32be(e + keyLength + 4);
   }
   return node;
 }
 
 Node decodeExterior(const uint8_t* page, int keyLength, char pad) {
-  Node node;
+  Node node(keyLength);
   readHeader(page, node);
   const size_t count = get16(page + 2);
   const uint32_t recMask = get32(page + 14);
@@ -65,10 +65,12 @@ Node decodeExterior(const uint8_t* page, int keyLength, char pad) {
   if (kLeafInfoOffset + count * size_t(b) > kPageSize) throw Corrupt("leaf key count too large");
   size_t cursor = kPageSize;
   const size_t floor = kLeafInfoOffset + count * size_t(b);
-  node.entries.resize(count);
+  node.reserve(count + 1);  // room for the insert that usually follows
+  node.resize(count);
   // Each key is built over the one before it (its first `dup` bytes are that key's), so
   // the order against the previous entry is decided by the bytes from `dup` on.
-  char key[kMaxKeyLength];
+  const char* previous = nullptr;
+  uint32_t previousRecno = 0;
   const uint8_t* info = page + kLeafInfoOffset;
   for (size_t i = 0; i < count; ++i, info += b) {
     uint64_t v = 0;
@@ -81,20 +83,79 @@ Node decodeExterior(const uint8_t* page, int keyLength, char pad) {
     const size_t fresh = size_t(keyLength - dup - trail);
     if (cursor < floor + fresh) throw Corrupt("leaf key bytes overlap the entry table");
     cursor -= fresh;
+    char* key = node.keyBuffer(i);
+    if (dup > 0) std::memcpy(key, previous, size_t(dup));
     std::memcpy(key + dup, page + cursor, fresh);
     std::memset(key + dup + fresh, pad, size_t(trail));
     if (i > 0) {
-      const int order = std::memcmp(key + dup, node.entries[i - 1].key.data() + dup, size_t(keyLength - dup));
-      if (order < 0 || (order == 0 && recno <= node.entries[i - 1].recno))
-        throw Corrupt("keys out of order in the page");
+      const int order = std::memcmp(key + dup, previous + dup, size_t(keyLength - dup));
+      if (order < 0 || (order == 0 && recno <= previousRecno)) throw Corrupt("keys out of order in the page");
     }
-    node.entries[i].key.assign(key, size_t(keyLength));
-    node.entries[i].recno = recno;
+    node.setRecno(i, recno);
+    previous = key;
+    previousRecno = recno;
   }
+  node.setKeyBytes(int(kPageSize - cursor));
   return node;
 }
 
 }  // namespace
+
+Node Node::of(const std::vector<IndexEntry>& entries, int keyLength, uint16_t attributes) {
+  Node node(keyLength, attributes);
+  node.reserve(entries.size());
+  for (const auto& e : entries) node.push_back(e);
+  return node;
+}
+
+std::vector<IndexEntry> Node::entries() const {
+  std::vector<IndexEntry> out;
+  out.reserve(size());
+  for (size_t i = 0; i < size(); ++i) out.push_back(entry(i));
+  return out;
+}
+
+void Node::reserve(size_t count) {
+  keys_.reserve(count * size_t(keyLength_));
+  recnos_.reserve(count);
+}
+
+void Node::insert(size_t at, std::string_view key, uint32_t recno) {
+  if (key.size() != size_t(keyLength_)) throw Corrupt("key of the wrong length");
+  keyBytes_ = -1;
+  keys_.insert(keys_.begin() + long(at * key.size()), key.begin(), key.end());
+  recnos_.insert(recnos_.begin() + long(at), recno);
+}
+
+void Node::set(size_t i, const IndexEntry& e) {
+  if (e.key.size() != size_t(keyLength_)) throw Corrupt("key of the wrong length");
+  keyBytes_ = -1;
+  std::memcpy(keyBuffer(i), e.key.data(), e.key.size());
+  recnos_[i] = e.recno;
+}
+
+void Node::erase(size_t at) {
+  keyBytes_ = -1;
+  const auto k = keys_.begin() + long(at * size_t(keyLength_));
+  keys_.erase(k, k + keyLength_);
+  recnos_.erase(recnos_.begin() + long(at));
+}
+
+void Node::append(const Node& from, size_t begin, size_t end) {
+  if (from.keyLength_ != keyLength_) throw Corrupt("key of the wrong length");
+  keyBytes_ = -1;
+  keys_.insert(keys_.end(), from.keys_.begin() + long(begin * size_t(keyLength_)),
+               from.keys_.begin() + long(end * size_t(keyLength_)));
+  recnos_.insert(recnos_.end(), from.recnos_.begin() + long(begin), from.recnos_.begin() + long(end));
+  if (!from.children.empty())
+    children.insert(children.end(), from.children.begin() + long(begin), from.children.begin() + long(end));
+}
+
+void Node::resize(size_t count) {
+  keyBytes_ = -1;
+  keys_.resize(count * size_t(keyLength_));
+  recnos_.resize(count);
+}
 
 LeafGeometry leafGeometry(int keyLength, uint32_t maxRecno) {
   LeafGeometry g;
@@ -112,7 +173,7 @@ LeafGeometry leafGeometry(int keyLength, uint32_t maxRecno) {
   return g;
 }
 
-int trailCount(const std::string& key, char pad) {
+int trailCount(std::string_view key, char pad) {
   int n = 0;
   for (auto it = key.rbegin(); it != key.rend() && *it == pad; ++it) ++n;
   return n;
@@ -120,7 +181,7 @@ int trailCount(const std::string& key, char pad) {
 
 namespace {
 // The common prefix of two keys, capped by key length - trail of both.
-int sharedPrefix(const std::string& previous, int previousTrail, const std::string& key, int trail, int keyLength) {
+int sharedPrefix(std::string_view previous, int previousTrail, std::string_view key, int trail, int keyLength) {
   const int cap = keyLength - std::max(trail, previousTrail);
   int n = 0;
   while (n < cap && previous[size_t(n)] == key[size_t(n)]) ++n;
@@ -128,7 +189,7 @@ int sharedPrefix(const std::string& previous, int previousTrail, const std::stri
 }
 }  // namespace
 
-int dupCount(const std::string& previous, const std::string& key, int keyLength, char pad) {
+int dupCount(std::string_view previous, std::string_view key, int keyLength, char pad) {
   return sharedPrefix(previous, trailCount(previous, pad), key, trailCount(key, pad), keyLength);
 }
 
@@ -138,8 +199,9 @@ Node decodeNode(const uint8_t* page, int keyLength, char pad) {
   // decodeExterior checks that as it builds the keys), an interior node's keys do not fall.
   if (get16(page) & attr::kLeaf) return decodeExterior(page, keyLength, pad);
   Node node = decodeInterior(page, keyLength);
-  for (size_t i = 1; i < node.entries.size(); ++i)
-    if (node.entries[i].key < node.entries[i - 1].key) throw Corrupt("keys out of order in the page");
+  for (size_t i = 1; i < node.size(); ++i)
+    if (std::memcmp(node.keyData(i), node.keyData(i - 1), size_t(keyLength)) < 0)
+      throw Corrupt("keys out of order in the page");
   return node;
 }
 
@@ -148,14 +210,14 @@ Node decodeNode(const uint8_t* data, size_t size, int keyLength, char pad) {
   return decodeNode(data, keyLength, pad);
 }
 
-bool leafFits(const std::vector<IndexEntry>& entries, size_t begin, size_t end, int keyLength,
-              char pad) {
+bool leafFits(const Node& node, size_t begin, size_t end, char pad) {
+  const int keyLength = node.keyLength();
   uint32_t maxRecno = 0;
   int bytes = 0, previousTrail = 0;
   for (size_t i = begin; i < end; ++i) {
-    maxRecno = std::max(maxRecno, entries[i].recno);
-    const int trail = trailCount(entries[i].key, pad);
-    const int dup = i == begin ? 0 : sharedPrefix(entries[i - 1].key, previousTrail, entries[i].key, trail, keyLength);
+    maxRecno = std::max(maxRecno, node.recno(i));
+    const int trail = trailCount(node.key(i), pad);
+    const int dup = i == begin ? 0 : sharedPrefix(node.key(i - 1), previousTrail, node.key(i), trail, keyLength);
     bytes += keyLength - dup - trail;
     previousTrail = trail;
   }
@@ -165,14 +227,13 @@ bool leafFits(const std::vector<IndexEntry>& entries, size_t begin, size_t end, 
 }
 
 std::optional<Page> encodeLeafIfFits(const Node& node, int keyLength, char pad) {
-  const auto& entries = node.entries;
-  for (const auto& e : entries)
-    if (e.key.size() != size_t(keyLength)) throw Corrupt("key of the wrong length");
+  if (node.keyLength() != keyLength) throw Corrupt("key of the wrong length");
+  const size_t count = node.size();
   uint32_t maxRecno = 0;
-  for (const auto& e : entries) maxRecno = std::max(maxRecno, e.recno);
-  const LeafGeometry g = leafGeometry(keyLength, entries.empty() ? 0xFFF : maxRecno);
+  for (size_t i = 0; i < count; ++i) maxRecno = std::max(maxRecno, node.recno(i));
+  const LeafGeometry g = leafGeometry(keyLength, count == 0 ? 0xFFF : maxRecno);
   Page page{};
-  writeHeader(node, entries.size(), page.data());
+  writeHeader(node, count, page.data());
   put32(page.data() + 14, uint32_t(lowMask(g.recnoBits)));
   page[18] = uint8_t(lowMask(g.dupBits));
   page[19] = uint8_t(lowMask(g.trailBits));
@@ -181,25 +242,25 @@ std::optional<Page> encodeLeafIfFits(const Node& node, int keyLength, char pad) 
   page[22] = uint8_t(g.trailBits);
   page[23] = uint8_t(g.bytes);
   size_t cursor = kPageSize;
-  const size_t floor = kLeafInfoOffset + entries.size() * size_t(g.bytes);
+  const size_t floor = kLeafInfoOffset + count * size_t(g.bytes);
   int freshTotal = 0, previousTrail = 0;
-  for (size_t i = 0; i < entries.size(); ++i) {
-    const std::string& key = entries[i].key;
+  for (size_t i = 0; i < count; ++i) {
+    const std::string_view key = node.key(i);
     const int trail = trailCount(key, pad);
-    const int dup = i == 0 ? 0 : sharedPrefix(entries[i - 1].key, previousTrail, key, trail, keyLength);
+    const int dup = i == 0 ? 0 : sharedPrefix(node.key(i - 1), previousTrail, key, trail, keyLength);
     previousTrail = trail;
     const int fresh = keyLength - dup - trail;
     if (floor > kPageSize || cursor < floor + size_t(fresh)) return std::nullopt;
     cursor -= size_t(fresh);
     std::memcpy(page.data() + cursor, key.data() + dup, size_t(fresh));
     freshTotal += fresh;
-    const uint64_t v = uint64_t(entries[i].recno) | uint64_t(dup) << g.recnoBits |
+    const uint64_t v = uint64_t(node.recno(i)) | uint64_t(dup) << g.recnoBits |
                        uint64_t(trail) << (g.recnoBits + g.dupBits);
     for (int k = 0; k < g.bytes; ++k)
       page[kLeafInfoOffset + i * size_t(g.bytes) + size_t(k)] = uint8_t(v >> (8 * k));
   }
   if (floor > kPageSize) return std::nullopt;
-  put16(page.data() + 12, uint16_t(kLeafSpace - freshTotal - int(entries.size()) * g.bytes));
+  put16(page.data() + 12, uint16_t(kLeafSpace - freshTotal - int(count) * g.bytes));
   return page;
 }
 
@@ -209,12 +270,12 @@ Page encodeLeaf(const Node& node, int keyLength, char pad) {
   return *page;
 }
 
-std::optional<Page> insertIntoLeaf(const Page& page, const Node& before, size_t at, const IndexEntry& entry,
-                                   int keyLength, char pad) {
+bool insertIntoLeaf(const Page& page, const Node& before, size_t at, const IndexEntry& entry, int keyLength,
+                    char pad, Page& out) {
   const int r = page[20], dc = page[21], b = page[23];
-  const size_t count = before.entries.size();
-  if (at > count || entry.key.size() != size_t(keyLength)) return std::nullopt;
-  if (b < 1 || b > 8 || kLeafInfoOffset + (count + 1) * size_t(b) > kPageSize) return std::nullopt;
+  const size_t count = before.size();
+  if (at > count || entry.key.size() != size_t(keyLength) || before.keyLength() != keyLength) return false;
+  if (b < 1 || b > 8 || kLeafInfoOffset + (count + 1) * size_t(b) > kPageSize) return false;
   const uint64_t infoMask = b == 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * b)) - 1;
   const auto infoAt = [&](size_t i) {
     const size_t o = kLeafInfoOffset + i * size_t(b);
@@ -249,73 +310,80 @@ std::optional<Page> insertIntoLeaf(const Page& page, const Node& before, size_t 
   if (!recnosFit || !pageGeometry(leafGeometry(keyLength, entry.recno))) {
     uint32_t maxRecno = entry.recno;
     for (size_t i = 0; i < count; ++i) maxRecno = std::max(maxRecno, uint32_t(infoAt(i) & recMask));
-    if (!pageGeometry(leafGeometry(keyLength, maxRecno))) return std::nullopt;
+    if (!pageGeometry(leafGeometry(keyLength, maxRecno))) return false;
   }
-  // Fresh bytes before `at` and in all.
-  int freshBefore = 0, freshTotal = 0;
-  for (size_t i = 0; i < at; ++i) freshBefore += freshOf(infoAt(i));
-  freshTotal = freshBefore;
-  for (size_t i = at; i < count; ++i) freshTotal += freshOf(infoAt(i));
+  // Fresh bytes in all (known from the node when the page's free bytes agree) and before
+  // `at`, added up from the nearer end of the entry table.
+  int freshTotal = before.keyBytes();
+  if (freshTotal < 0 || get16(page.data() + 12) != kLeafSpace - freshTotal - int(count) * b) {
+    freshTotal = 0;
+    for (size_t i = 0; i < count; ++i) freshTotal += freshOf(infoAt(i));
+  }
+  int freshBefore = freshTotal;
+  if (at < count / 2) {
+    freshBefore = 0;
+    for (size_t i = 0; i < at; ++i) freshBefore += freshOf(infoAt(i));
+  } else {
+    for (size_t i = at; i < count; ++i) freshBefore -= freshOf(infoAt(i));
+  }
   const int trail = trailCount(entry.key, pad);
-  const int dup = at == 0 ? 0 : dupCount(before.entries[at - 1].key, entry.key, keyLength, pad);
+  const int dup = at == 0 ? 0 : dupCount(before.key(at - 1), entry.key, keyLength, pad);
   const int fresh = keyLength - dup - trail;
   // The entry after the new one now shares its prefix with the new one.
   int nextOld = 0, nextNew = 0, nextDup = 0, nextTrail = 0;
   if (at < count) {
-    const std::string& next = before.entries[at].key;
+    const std::string_view next = before.key(at);
     nextOld = freshOf(infoAt(at));
     nextTrail = trailCount(next, pad);
     nextDup = dupCount(entry.key, next, keyLength, pad);
     nextNew = keyLength - nextDup - nextTrail;
   }
   const int newTotal = freshTotal + fresh + nextNew - nextOld;
-  if (newTotal + int(count + 1) * b > kLeafSpace) return std::nullopt;
+  if (newTotal + int(count + 1) * b > kLeafSpace) return false;
 
-  Page out{};
-  std::memcpy(out.data(), page.data(), kLeafInfoOffset);
+  // What changes in the copy: the count and free bytes, the entry table from `at` on, the
+  // key bytes below the runs of the entries before `at`, the gap.
   put16(out.data() + 2, uint16_t(count + 1));
   put16(out.data() + 12, uint16_t(kLeafSpace - newTotal - int(count + 1) * b));
-  std::memcpy(out.data() + kLeafInfoOffset, page.data() + kLeafInfoOffset, at * size_t(b));
   putInfo(out, at, entry.recno, dup, trail);
   size_t rest = at;  // first old entry copied unchanged after the new one
   if (at < count) {
-    putInfo(out, at + 1, before.entries[at].recno, nextDup, nextTrail);
+    putInfo(out, at + 1, before.recno(at), nextDup, nextTrail);
     rest = at + 1;
   }
   std::memcpy(out.data() + kLeafInfoOffset + (rest + 1) * size_t(b), page.data() + kLeafInfoOffset + rest * size_t(b),
               (count - rest) * size_t(b));
   // Key bytes, from the end of the page down: the runs before `at` stay where they are.
   const size_t boundary = kPageSize - size_t(freshBefore);
-  std::memcpy(out.data() + boundary, page.data() + boundary, size_t(freshBefore));
   size_t cursor = boundary - size_t(fresh);
   std::memcpy(out.data() + cursor, entry.key.data() + dup, size_t(fresh));
   if (at < count) {
     cursor -= size_t(nextNew);
-    std::memcpy(out.data() + cursor, before.entries[at].key.data() + nextDup, size_t(nextNew));
+    std::memcpy(out.data() + cursor, before.keyData(at) + nextDup, size_t(nextNew));
   }
   const size_t oldRestEnd = boundary - size_t(nextOld), oldRestStart = kPageSize - size_t(freshTotal);
   std::memcpy(out.data() + cursor - (oldRestEnd - oldRestStart), page.data() + oldRestStart, oldRestEnd - oldRestStart);
-  return out;
+  const size_t infoEnd = kLeafInfoOffset + (count + 1) * size_t(b);
+  std::memset(out.data() + infoEnd, 0, kPageSize - size_t(newTotal) - infoEnd);
+  return true;
 }
 
 Page encodeInterior(const Node& node, int keyLength) {
-  if (node.entries.size() != node.children.size() ||
-      node.entries.size() > size_t(interiorCapacity(keyLength)))
+  if (node.size() != node.children.size() || node.size() > size_t(interiorCapacity(keyLength)))
     throw Corrupt("interior overflow");
+  if (node.keyLength() != keyLength) throw Corrupt("key of the wrong length");
   Page page{};
-  writeHeader(node, node.entries.size(), page.data());
-  for (size_t i = 0; i < node.entries.size(); ++i) {
-    if (node.entries[i].key.size() != size_t(keyLength)) throw Corrupt("key of the wrong length");
-    putInteriorEntry(page.data(), i, node.entries[i], node.children[i], keyLength);
-  }
+  writeHeader(node, node.size(), page.data());
+  for (size_t i = 0; i < node.size(); ++i)
+    putInteriorEntry(page.data(), i, node.key(i), node.recno(i), node.children[i]);
   return page;
 }
 
-void putInteriorEntry(uint8_t* page, size_t index, const IndexEntry& entry, uint32_t child, int keyLength) {
-  uint8_t* e = page + kNodeHeaderSize + index * (size_t(keyLength) + 8);
-  std::memcpy(e, entry.key.data(), size_t(keyLength));
-  put32be(e + keyLength, entry.recno);
-  put32be(e + keyLength + 4, child);
+void putInteriorEntry(uint8_t* page, size_t index, std::string_view key, uint32_t recno, uint32_t child) {
+  uint8_t* e = page + kNodeHeaderSize + index * (key.size() + 8);
+  std::memcpy(e, key.data(), key.size());
+  put32be(e + key.size(), recno);
+  put32be(e + key.size() + 4, child);
 }
 
 }  // namespace xbase::cdx

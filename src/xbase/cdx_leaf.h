@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "xbase/cdx_format.h"
@@ -36,15 +37,62 @@
 
 namespace xbase::cdx {
 
-// A decoded node. For an interior node entries[i] is the greatest entry of children[i].
-struct Node {
-  uint16_t attributes = attr::kLeaf;
+// A decoded node. The entries' keys, all of the tree's key length, lie side by side in
+// one buffer (entry i's at i * keyLength) beside an array of their record numbers, so a
+// search, an insert or a copy touches a few cache lines and allocates once per array.
+// For an interior node entry i is the greatest entry of children[i].
+class Node {
+ public:
+  explicit Node(int keyLength = 0, uint16_t attrs = attr::kLeaf) : attributes(attrs), keyLength_(keyLength) {}
+  // A node holding `entries`; Corrupt when a key is not keyLength bytes.
+  static Node of(const std::vector<IndexEntry>& entries, int keyLength, uint16_t attributes = attr::kLeaf);
+
+  uint16_t attributes;
   uint32_t left = kNone;
   uint32_t right = kNone;
-  std::vector<IndexEntry> entries;
   std::vector<uint32_t> children;  // interior nodes only
   bool isLeaf() const { return (attributes & attr::kLeaf) != 0; }
   bool isRoot() const { return (attributes & attr::kRoot) != 0; }
+
+  int keyLength() const { return keyLength_; }
+  size_t size() const { return recnos_.size(); }
+  bool empty() const { return recnos_.empty(); }
+  const char* keyData(size_t i) const { return keys_.data() + i * size_t(keyLength_); }
+  std::string_view key(size_t i) const { return {keyData(i), size_t(keyLength_)}; }
+  uint32_t recno(size_t i) const { return recnos_[i]; }
+  IndexEntry entry(size_t i) const { return {std::string(key(i)), recnos_[i]}; }
+  IndexEntry back() const { return entry(size() - 1); }
+  bool holds(size_t i, const IndexEntry& e) const { return recnos_[i] == e.recno && key(i) == e.key; }
+  // Copies of all entries, in order.
+  std::vector<IndexEntry> entries() const;
+  // A leaf's fresh key bytes on its page as decoded or patched (-1: not known). Any
+  // change of the entries forgets it; insertIntoLeaf trusts it only where the page's free
+  // bytes agree, so a patch need not add up the entry table.
+  int keyBytes() const { return keyBytes_; }
+  void setKeyBytes(int bytes) { keyBytes_ = bytes; }
+
+  void reserve(size_t count);
+  // The key must be keyLength bytes long (Corrupt otherwise).
+  void insert(size_t at, std::string_view key, uint32_t recno);
+  void insert(size_t at, const IndexEntry& e) { insert(at, e.key, e.recno); }
+  void push_back(const IndexEntry& e) { insert(size(), e.key, e.recno); }
+  void set(size_t i, const IndexEntry& e);
+  void setRecno(size_t i, uint32_t recno) {
+    keyBytes_ = -1;  // a re-encoding may pack the keys differently
+    recnos_[i] = recno;
+  }
+  void erase(size_t at);
+  // Appends entries [begin, end) of `from` (and their children, for an interior node).
+  void append(const Node& from, size_t begin, size_t end);
+  // For decoding: `count` entries whose bytes the caller then writes.
+  void resize(size_t count);
+  char* keyBuffer(size_t i) { return keys_.data() + i * size_t(keyLength_); }
+
+ private:
+  int keyLength_;
+  int keyBytes_ = -1;
+  std::vector<char> keys_;
+  std::vector<uint32_t> recnos_;
 };
 
 struct LeafGeometry {
@@ -66,25 +114,26 @@ Node decodeNode(const uint8_t* data, size_t size, int keyLength, char pad);
 Page encodeLeaf(const Node& node, int keyLength, char pad);
 // The same in one pass, without the page when the entries do not fit.
 std::optional<Page> encodeLeafIfFits(const Node& node, int keyLength, char pad);
-// The page of a leaf after `entry` is inserted as entry `at` of `before` (the page's
-// decoded entries): the new entry's bytes and the next entry's shared prefix are patched
-// in, every other entry keeps its bytes (so another engine's tighter packing stays). For a
-// page of this engine's packing the result equals encodeLeaf of the new entries. Nothing
-// when the page's geometry is not the one the new entries get, or it has no room.
-std::optional<Page> insertIntoLeaf(const Page& page, const Node& before, size_t at, const IndexEntry& entry,
-                                   int keyLength, char pad);
+// Makes `out`, a copy of the leaf `page` (another buffer), the page after `entry` is
+// inserted as entry `at` of `before` (the page's decoded entries): the new entry's bytes
+// and the next entry's shared prefix are patched in, every other entry keeps its bytes (so
+// another engine's tighter packing stays). For a page of this engine's packing the result
+// equals encodeLeaf of the new entries. False, leaving `out` as it is, when the page's
+// geometry is not the one the new entries get, or it has no room.
+bool insertIntoLeaf(const Page& page, const Node& before, size_t at, const IndexEntry& entry, int keyLength,
+                    char pad, Page& out);
 // Encodes an interior node. Throws Corrupt if there are more entries than fit.
 Page encodeInterior(const Node& node, int keyLength);
-// Writes interior entry `index` (key, record number, child) into its place in the page.
-void putInteriorEntry(uint8_t* page, size_t index, const IndexEntry& entry, uint32_t child, int keyLength);
+// Writes interior entry `index` (key of the key length, record number, child) into its
+// place in the page.
+void putInteriorEntry(uint8_t* page, size_t index, std::string_view key, uint32_t recno, uint32_t child);
 
-// True when `entries` (in order) fit one leaf with this engine's geometry.
-bool leafFits(const std::vector<IndexEntry>& entries, size_t begin, size_t end, int keyLength,
-              char pad);
+// True when entries [begin, end) of `node` fit one leaf with this engine's geometry.
+bool leafFits(const Node& node, size_t begin, size_t end, char pad);
 inline int interiorCapacity(int keyLength) { return kInteriorSpace / (keyLength + 8); }
 
 // Trailing pad bytes of a key, and the leaf "dup" count of `key` after `previous`.
-int trailCount(const std::string& key, char pad);
-int dupCount(const std::string& previous, const std::string& key, int keyLength, char pad);
+int trailCount(std::string_view key, char pad);
+int dupCount(std::string_view previous, std::string_view key, int keyLength, char pad);
 
 }  // namespace xbase::cdx

@@ -42,23 +42,24 @@ void Pager::dropCaches() {
   cachedCount_ = 0;
 }
 
-Pager::Cached& Pager::keep(uint32_t offset, Cached page) {
+Pager::Cached& Pager::keep(uint32_t offset, const uint8_t* bytes, std::shared_ptr<Node> node) {
   const size_t i = offset / kPageSize;
-  if (i >= slots_.size() || !slots_[i]) {
+  if (i >= slots_.size() || !slots_[i].raw) {
     if (cachedCount_ >= kMaxCached) dropCaches();
     if (i >= slots_.size()) slots_.resize(i + 1);
-    slots_[i] = std::make_unique<Cached>(std::move(page));
+    slots_[i].raw = std::make_unique<Page>();
     ++cachedCount_;
-  } else {
-    *slots_[i] = std::move(page);
   }
-  return *slots_[i];
+  Cached& c = slots_[i];
+  std::memcpy(c.raw->data(), bytes, kPageSize);
+  c.node = std::move(node);
+  return c;
 }
 
 void Pager::forget(uint32_t offset) {
   const size_t i = offset / kPageSize;
-  if (i < slots_.size() && slots_[i]) {
-    slots_[i].reset();
+  if (i < slots_.size() && slots_[i].raw) {
+    slots_[i] = Cached{};
     --cachedCount_;
   }
 }
@@ -172,7 +173,7 @@ void Pager::commitWrite(bool undoOnFailure) {
     }
     counter_ += 1;
     counterMoved_ = exclusive_;
-    if (Cached* head = cached(0)) std::memcpy(head->raw.data() + hdr::kCounter, c, 4);
+    if (Cached* head = cached(0)) std::memcpy(head->raw->data() + hdr::kCounter, c, 4);
   }
   endSection();
 }
@@ -247,38 +248,33 @@ Pager::Cached& Pager::fetch(uint32_t offset) {
   else if (cached(offset + kPageSize))
     first = offset >= (kReadAheadPages - 1) * kPageSize ? offset - (kReadAheadPages - 1) * kPageSize : 0;
   if (first == last) {
-    Cached c;
-    if (!file_->readExact(offset, c.raw.data(), kPageSize)) throw Error(kReadError, "Error reading file " + path());
-    return keep(offset, std::move(c));
+    Page bytes;
+    if (!file_->readExact(offset, bytes.data(), kPageSize)) throw Error(kReadError, "Error reading file " + path());
+    return keep(offset, bytes.data());
   }
   std::vector<uint8_t>& run = runBuffer_;
   run.resize(last - first + kPageSize);
   if (file_->readAt(first, run.data(), run.size()) != run.size()) throw Error(kReadError, "Error reading file " + path());
   // Pages the cache holds stay as they are (this process's writes are in them and on disk alike).
-  for (uint32_t o = first; o <= last; o += kPageSize) {
-    if (o == offset || cached(o)) continue;
-    Cached c;
-    std::memcpy(c.raw.data(), run.data() + (o - first), kPageSize);
-    keep(o, std::move(c));
-  }
-  Cached c;
-  std::memcpy(c.raw.data(), run.data() + (offset - first), kPageSize);
-  return keep(offset, std::move(c));
+  for (uint32_t o = first; o <= last; o += kPageSize)
+    if (o != offset && !cached(o)) keep(o, run.data() + (o - first));
+  return keep(offset, run.data() + (offset - first));
 }
 
-const Page& Pager::page(uint32_t offset) { return fetch(offset).raw; }
+const Page& Pager::page(uint32_t offset) { return *fetch(offset).raw; }
 
 std::shared_ptr<const Node> Pager::node(uint32_t offset, int keyLength, char pad) {
   if (offset < 2 * kPageSize) throw Corrupt("node pointer " + std::to_string(offset) + " points into the file header");
   Cached& c = fetch(offset);
-  if (!c.node) c.node = std::make_shared<Node>(decodeNode(c.raw.data(), keyLength, pad));
+  if (!c.node) c.node = std::make_shared<Node>(decodeNode(c.raw->data(), keyLength, pad));
   return c.node;
 }
 
 std::shared_ptr<Node> Pager::changeable(uint32_t offset, int keyLength, char pad) {
   node(offset, keyLength, pad);
-  const std::shared_ptr<Node>& held = cached(offset)->node;
-  return held.use_count() == 1 ? held : std::make_shared<Node>(*held);
+  std::shared_ptr<Node>& held = cached(offset)->node;
+  if (held.use_count() > 1) held = std::make_shared<Node>(*held);
+  return held;
 }
 
 const Node* Pager::cachedNode(uint32_t offset) const {
@@ -288,7 +284,7 @@ const Node* Pager::cachedNode(uint32_t offset) const {
 
 void Pager::saveForUndo(uint32_t offset) {
   if (const Cached* c = cached(offset)) {
-    undo_.emplace_back(offset, c->raw);
+    undo_.emplace_back(offset, *c->raw);
     return;
   }
   Page old;
@@ -306,12 +302,7 @@ void Pager::writeAt(uint32_t offset, const uint8_t* data, size_t size) {
 void Pager::write(uint32_t offset, const Page& p, std::shared_ptr<Node> decoded) {
   if (writing() && offset < savepoints_.back().size) saveForUndo(offset);
   writeAt(offset, p.data(), p.size());
-  if (Cached* c = cached(offset)) {  // the page's slot takes the new bytes in place
-    c->raw = p;
-    c->node = std::move(decoded);
-    return;
-  }
-  keep(offset, Cached{p, std::move(decoded)});
+  keep(offset, p.data(), std::move(decoded));  // an existing slot takes the new bytes in place
 }
 
 void Pager::writeNode(uint32_t offset, const Node& n, int keyLength, char pad) {

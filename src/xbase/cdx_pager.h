@@ -78,9 +78,21 @@ class Pager {
   // shared pointer node() returned: a node that only the cache holds may be changed in
   // place by a write (changeable).
   const Node* cachedNode(uint32_t offset) const;
-  // The decoded node of offset for a write to change and pass to write(): the cache's own
-  // when nothing but the cache holds it (no cursor sees the change), else a copy.
+  // Starts loading a cached page's bytes into the processor cache (a hint; reads nothing).
+  void prefetch(uint32_t offset) const {
+    if (const Cached* c = cached(offset))
+      for (size_t line = 0; line < kPageSize; line += 64) __builtin_prefetch(c->raw->data() + line);
+  }
+  // The decoded node of offset for a write to change: the cache's own, first replaced in
+  // the cache by a copy when anything else holds it (a cursor keeps the node it saw).
   std::shared_ptr<Node> changeable(uint32_t offset, int keyLength, char pad);
+  // Changes a page where the cache holds it, for a patch that keeps most of its bytes:
+  // change(old, page) reads the bytes as they were and changes `page`, or returns false
+  // having changed nothing. Otherwise the page is written (the old bytes kept for undo as
+  // write() keeps them) and true returned; the cache's node stays for the caller to change
+  // through changeable(). A failed write leaves the cached bytes as they were.
+  template <class F>
+  bool rewrite(uint32_t offset, F&& change);
 
   // Writes one page (with its decoded node when known) / a node / consecutive pages.
   // Pages of a run marked `scratch` are not saved for undo: they are free or new pages
@@ -101,8 +113,10 @@ class Pager {
   static void setLockRetryMillis(int millis);
 
  private:
+  // A cached page. The slots lie side by side, so a descent finds a node without
+  // touching the page's bytes.
   struct Cached {
-    Page raw;
+    std::unique_ptr<Page> raw;   // null: not cached
     std::shared_ptr<Node> node;  // null until decoded (header pages stay raw)
   };
   struct Savepoint {
@@ -132,19 +146,44 @@ class Pager {
   uint32_t size_ = 0;
   uint32_t reserved_ = 0;  // end of the pages allocated but not yet written
   // The cache, indexed by page number (offset / 512).
-  Cached* cached(uint32_t offset) const {
+  Cached* cached(uint32_t offset) {
     const size_t i = offset / kPageSize;
-    return i < slots_.size() ? slots_[i].get() : nullptr;
+    return i < slots_.size() && slots_[i].raw ? &slots_[i] : nullptr;
   }
-  Cached& keep(uint32_t offset, Cached page);
+  const Cached* cached(uint32_t offset) const { return const_cast<Pager*>(this)->cached(offset); }
+  // Caches a page read or written; the reference is valid until the next keep.
+  Cached& keep(uint32_t offset, const uint8_t* bytes, std::shared_ptr<Node> node = nullptr);
   void forget(uint32_t offset);
-  std::vector<std::unique_ptr<Cached>> slots_;
+  std::vector<Cached> slots_;
   size_t cachedCount_ = 0;
   std::vector<Savepoint> savepoints_;
   std::vector<std::pair<uint32_t, Page>> undo_;
   std::vector<uint32_t> reusable_;
   std::vector<uint8_t> runBuffer_;  // the pages of one read-ahead
+  Page scratch_;                     // the old bytes of a rewrite that keeps no undo
 };
+
+template <class F>
+bool Pager::rewrite(uint32_t offset, F&& change) {
+  Cached& c = fetch(offset);
+  const bool undo = writing() && offset < savepoints_.back().size;
+  if (undo)
+    undo_.emplace_back(offset, *c.raw);
+  else
+    scratch_ = *c.raw;
+  const Page& old = undo ? undo_.back().second : scratch_;
+  if (!change(old, *c.raw)) {
+    if (undo) undo_.pop_back();
+    return false;
+  }
+  try {
+    writeAt(offset, c.raw->data(), kPageSize);
+  } catch (...) {
+    *c.raw = old;
+    throw;
+  }
+  return true;
+}
 
 // RAII sections. A write section that is left without commit() (an exception) is undone.
 struct ReadSection {

@@ -27,34 +27,53 @@ int compareBytes(const char* a, const char* b, size_t n) {
   return 0;
 }
 
-bool entryLess(const IndexEntry& a, const IndexEntry& b) {
-  const size_t na = a.key.size(), nb = b.key.size();
-  if (const int c = compareBytes(a.key.data(), b.key.data(), std::min(na, nb))) return c < 0;
-  return na != nb ? na < nb : a.recno < b.recno;
+// Entry i of the node against the target (whose key may be shorter: a prefix comes
+// before its longer keys): negative, zero or positive.
+int compareEntry(const Node& node, size_t i, const IndexEntry& target) {
+  const size_t n = size_t(node.keyLength()), m = target.key.size();
+  if (const int c = compareBytes(node.keyData(i), target.key.data(), std::min(n, m))) return c;
+  if (n != m) return n < m ? -1 : 1;
+  return node.recno(i) < target.recno ? -1 : node.recno(i) > target.recno ? 1 : 0;
 }
 
-size_t lowerIndex(const std::vector<IndexEntry>& entries, const IndexEntry& target) {
-  return size_t(std::lower_bound(entries.begin(), entries.end(), target,
-                                [](const IndexEntry& a, const IndexEntry& b) { return entryLess(a, b); }) -
-                entries.begin());
+// True when entry i of the node comes after entry i - 1.
+bool risesAt(const Node& node, size_t i) {
+  if (const int c = compareBytes(node.keyData(i - 1), node.keyData(i), size_t(node.keyLength()))) return c < 0;
+  return node.recno(i - 1) < node.recno(i);
+}
+
+// The first entry of the node not below the target.
+size_t lowerIndex(const Node& node, const IndexEntry& target) {
+  size_t lo = 0, count = node.size();
+  while (count > 0) {
+    const size_t half = count / 2;
+    if (compareEntry(node, lo + half, target) < 0) {
+      lo += half + 1;
+      count -= half + 1;
+    } else {
+      count = half;
+    }
+  }
+  return lo;
 }
 
 // The same for an update: an entry past the node's greatest (rising keys: a counter,
 // a date of entry) is found with one comparison.
-size_t insertIndex(const std::vector<IndexEntry>& entries, const IndexEntry& target) {
-  if (!entries.empty() && entryLess(entries.back(), target)) return entries.size();
-  return lowerIndex(entries, target);
+size_t insertIndex(const Node& node, const IndexEntry& target) {
+  if (!node.empty() && compareEntry(node, node.size() - 1, target) < 0) return node.size();
+  return lowerIndex(node, target);
 }
 
-int leafUsed(const std::vector<IndexEntry>& entries, int keyLength, char pad) {
+int leafUsed(const Node& node, char pad) {
+  const int keyLength = node.keyLength();
   uint32_t maxRecno = 0;
   int bytes = 0;
-  for (size_t i = 0; i < entries.size(); ++i) {
-    maxRecno = std::max(maxRecno, entries[i].recno);
-    const int dup = i == 0 ? 0 : dupCount(entries[i - 1].key, entries[i].key, keyLength, pad);
-    bytes += keyLength - dup - trailCount(entries[i].key, pad);
+  for (size_t i = 0; i < node.size(); ++i) {
+    maxRecno = std::max(maxRecno, node.recno(i));
+    const int dup = i == 0 ? 0 : dupCount(node.key(i - 1), node.key(i), keyLength, pad);
+    bytes += keyLength - dup - trailCount(node.key(i), pad);
   }
-  return bytes + int(entries.size()) * leafGeometry(keyLength, entries.empty() ? 0xFFF : maxRecno).bytes;
+  return bytes + int(node.size()) * leafGeometry(keyLength, node.empty() ? 0xFFF : maxRecno).bytes;
 }
 
 // A descent that has not reached a leaf after kMaxDepth levels.
@@ -83,7 +102,7 @@ uint32_t Tree::root() { return get32(pager_.page(header_).data() + hdr::kRoot); 
 
 std::shared_ptr<const Node> Tree::load(uint32_t offset) {
   auto n = pager_.node(offset, keyLength_, pad_);
-  if (!n->isLeaf() && n->entries.empty()) throw Corrupt("interior page " + hex(offset) + " has no keys");
+  if (!n->isLeaf() && n->empty()) throw Corrupt("interior page " + hex(offset) + " has no keys");
   return n;
 }
 
@@ -112,23 +131,23 @@ std::optional<Tree::Pos> Tree::seek(const IndexEntry& target) {
   for (int depth = 0; depth < kMaxDepth; ++depth) {
     auto n = load(offset);
     if (n->isLeaf()) {
-      Pos pos{offset, n, lowerIndex(n->entries, target)};
-      if (pos.index < n->entries.size()) return pos;
+      Pos pos{offset, n, lowerIndex(*n, target)};
+      if (pos.index < n->size()) return pos;
       // Past the leaf's end: step on from its last entry, so the step checks the key order
       // (an empty leaf has none: index 0 is its end, and stepForward treats it so). The
       // steps go on while a leaf's entries are all below the target, as behind a split
       // that a crash left without its parent entry: a read still finds what leaves hold.
-      if (!n->entries.empty()) pos.index = n->entries.size() - 1;
+      if (!n->empty()) pos.index = n->size() - 1;
       for (uint32_t hops = 0, limit = pager_.fileSize() / kPageSize; hops <= limit; ++hops) {
         if (!stepForward(pos)) return std::nullopt;
-        pos.index = lowerIndex(pos.node->entries, target);
-        if (pos.index < pos.node->entries.size()) return pos;
-        pos.index = pos.node->entries.size() - 1;
+        pos.index = lowerIndex(*pos.node, target);
+        if (pos.index < pos.node->size()) return pos;
+        pos.index = pos.node->size() - 1;
       }
       throw Corrupt("sibling pointers form a cycle at page " + hex(pos.offset));
     }
-    const size_t i = lowerIndex(n->entries, target);
-    if (i == n->entries.size()) return std::nullopt;
+    const size_t i = lowerIndex(*n, target);
+    if (i == n->size()) return std::nullopt;
     offset = n->children[i];
   }
   tooDeep();
@@ -139,7 +158,7 @@ std::optional<Tree::Pos> Tree::edge(bool rightmost) {
   for (int depth = 0; depth < kMaxDepth; ++depth) {
     auto n = load(offset);
     if (n->isLeaf()) {
-      if (!n->entries.empty()) return Pos{offset, n, rightmost ? n->entries.size() - 1 : 0};
+      if (!n->empty()) return Pos{offset, n, rightmost ? n->size() - 1 : 0};
       Pos pos{offset, n, 0};
       if (rightmost ? stepBack(pos) : stepForward(pos)) return pos;
       return std::nullopt;
@@ -150,7 +169,7 @@ std::optional<Tree::Pos> Tree::edge(bool rightmost) {
 }
 
 bool Tree::stepForward(Pos& pos) {
-  if (pos.index + 1 < pos.node->entries.size()) {
+  if (pos.index + 1 < pos.node->size()) {
     ++pos.index;
     return true;
   }
@@ -158,7 +177,7 @@ bool Tree::stepForward(Pos& pos) {
 }
 
 bool Tree::stepBack(Pos& pos) {
-  if (pos.index > 0 && pos.index <= pos.node->entries.size()) {
+  if (pos.index > 0 && pos.index <= pos.node->size()) {
     --pos.index;
     return true;
   }
@@ -170,8 +189,8 @@ bool Tree::stepBack(Pos& pos) {
 // the pages are leaves and that the keys keep their order across the leaves.
 // Pages are named in key order, the left one first.
 bool Tree::stepLeaf(Pos& pos, bool forward) {
-  const bool hadEntry = pos.index < pos.node->entries.size();
-  const IndexEntry from = hadEntry ? pos.node->entries[pos.index] : IndexEntry{};
+  const bool hadEntry = pos.index < pos.node->size();
+  const IndexEntry from = hadEntry ? pos.entry() : IndexEntry{};
   const auto ahead = [forward](const Node& n) { return forward ? n.right : n.left; };
   const auto behind = [forward](const Node& n) { return forward ? n.left : n.right; };
   const auto pages = [forward](uint32_t near, uint32_t far) {
@@ -190,10 +209,11 @@ bool Tree::stepLeaf(Pos& pos, bool forward) {
     if (behind(*n) != cur) throw Corrupt("sibling pointers of pages " + pages(cur, next) + " disagree");
     cur = next;
     node = n;
-    if (!n->entries.empty()) {
-      if (hadEntry && !(forward ? from < n->entries.front() : n->entries.back() < from))
+    if (!n->empty()) {
+      const size_t nearest = forward ? 0 : n->size() - 1;
+      if (hadEntry && (forward ? compareEntry(*n, nearest, from) <= 0 : compareEntry(*n, nearest, from) >= 0))
         throw Corrupt("keys out of order across leaves " + pages(pos.offset, next));
-      pos = Pos{cur, node, forward ? 0 : n->entries.size() - 1};
+      pos = Pos{cur, node, nearest};
       return true;
     }
   }
@@ -208,7 +228,7 @@ std::optional<Tree::Cursor> Tree::lastAt() { return edge(true); }
 std::optional<Tree::Cursor> Tree::lowerBoundAt(const std::string& key, uint32_t recno) {
   const IndexEntry target{key, recno};
   auto p = seek(target);
-  if (p && p->entry() < target) throw Corrupt("keys out of order in leaf " + hex(p->offset));
+  if (p && compareEntry(*p->node, p->index, target) < 0) throw Corrupt("keys out of order in leaf " + hex(p->offset));
   return p;
 }
 
@@ -220,15 +240,15 @@ std::optional<Tree::Cursor> Tree::beforeAt(const std::string& key, uint32_t recn
     e = edge(true);
   else if (stepBack(*p))
     e = p;
-  if (e && !(e->entry() < target)) throw Corrupt("keys out of order in leaf " + hex(e->offset));
+  if (e && compareEntry(*e->node, e->index, target) >= 0) throw Corrupt("keys out of order in leaf " + hex(e->offset));
   return e;
 }
 
 std::optional<Tree::Cursor> Tree::nextAt(const IndexEntry& entry) {
   auto p = seek(entry);
   if (!p) return std::nullopt;
-  if (p->entry() == entry && !stepForward(*p)) return std::nullopt;
-  if (!(entry < p->entry())) throw Corrupt("keys out of order in leaf " + hex(p->offset));
+  if (p->holds(entry) && !stepForward(*p)) return std::nullopt;
+  if (compareEntry(*p->node, p->index, entry) <= 0) throw Corrupt("keys out of order in leaf " + hex(p->offset));
   return p;
 }
 
@@ -255,13 +275,12 @@ std::optional<IndexEntry> Tree::prev(const IndexEntry& entry) { return entryAt(p
 namespace {
 // A copy to change, with room for the one entry an insert adds.
 Node copyToChange(const Node& n) {
-  Node copy{n.attributes, n.left, n.right, {}, {}};
-  copy.entries.reserve(n.entries.size() + 1);
-  copy.entries = n.entries;
-  if (!n.children.empty()) {
-    copy.children.reserve(n.children.size() + 1);
-    copy.children = n.children;
-  }
+  Node copy(n.keyLength(), n.attributes);
+  copy.left = n.left;
+  copy.right = n.right;
+  copy.reserve(n.size() + 1);
+  if (!n.children.empty()) copy.children.reserve(n.children.size() + 1);
+  copy.append(n, 0, n.size());
   return copy;
 }
 }  // namespace
@@ -273,11 +292,16 @@ std::vector<Tree::Level> Tree::descend(const IndexEntry& target) {
   for (int depth = 0; depth < kMaxDepth; ++depth) {
     auto n = load(offset);
     const bool leaf = n->isLeaf();
-    const size_t i = leaf ? 0 : std::min(insertIndex(n->entries, target), n->entries.size() - 1);
+    const size_t i = leaf ? 0 : std::min(insertIndex(*n, target), n->size() - 1);
     const uint32_t child = leaf ? kNone : n->children[i];
     levels.push_back({offset, std::move(n), i});
-    if (leaf) return levels;
+    if (leaf) {
+      leafDepth_ = depth;
+      return levels;
+    }
     offset = child;
+    // The leaf's page is patched after its node is searched: it loads meanwhile.
+    if (depth + 1 == leafDepth_) pager_.prefetch(offset);
   }
   tooDeep();
 }
@@ -293,28 +317,27 @@ std::vector<Tree::Step> Tree::pathTo(const IndexEntry& target) { return copies(d
 
 std::optional<Page> Tree::encodeIfFits(const Node& node) const {
   if (node.isLeaf()) return encodeLeafIfFits(node, keyLength_, pad_);
-  if (node.entries.size() > size_t(interiorCapacity(keyLength_))) return std::nullopt;
+  if (node.size() > size_t(interiorCapacity(keyLength_))) return std::nullopt;
   return encodeInterior(node, keyLength_);
 }
 
 bool Tree::fits(const Node& node) const {
-  if (node.isLeaf()) return leafFits(node.entries, 0, node.entries.size(), keyLength_, pad_);
-  return node.entries.size() <= size_t(interiorCapacity(keyLength_));
+  if (node.isLeaf()) return leafFits(node, 0, node.size(), pad_);
+  return node.size() <= size_t(interiorCapacity(keyLength_));
 }
 
 bool Tree::underfull(const Node& node) const {
-  if (node.isLeaf()) return leafUsed(node.entries, keyLength_, pad_) < kLeafSpace / 3;
-  return node.entries.size() < size_t(std::max(2, interiorCapacity(keyLength_) / 3));
+  if (node.isLeaf()) return leafUsed(node, pad_) < kLeafSpace / 3;
+  return node.size() < size_t(std::max(2, interiorCapacity(keyLength_) / 3));
 }
 
 std::vector<Node> Tree::split(const Node& node, bool atRightEdge) {
-  const size_t n = node.entries.size();
+  const size_t n = node.size();
   std::vector<std::pair<size_t, size_t>> ranges;
   // Entries arriving in rising order: the node keeps all it held and the new greatest
   // entry starts the next page, so such a level fills its pages instead of halving them.
   if (atRightEdge && n >= 2 &&
-      (node.isLeaf() ? leafFits(node.entries, 0, n - 1, keyLength_, pad_) &&
-                           leafFits(node.entries, n - 1, n, keyLength_, pad_)
+      (node.isLeaf() ? leafFits(node, 0, n - 1, pad_) && leafFits(node, n - 1, n, pad_)
                      : n - 1 <= size_t(interiorCapacity(keyLength_))))
     ranges = {{0, n - 1}, {n - 1, n}};
   else if (node.isLeaf()) {
@@ -322,8 +345,7 @@ std::vector<Node> Tree::split(const Node& node, bool atRightEdge) {
     for (size_t d = 0; d < n && ranges.empty(); ++d) {
       for (size_t k : {n / 2 + d, n / 2 - std::min(d, n / 2)}) {
         if (k < 1 || k >= n) continue;
-        if (leafFits(node.entries, 0, k, keyLength_, pad_) &&
-            leafFits(node.entries, k, n, keyLength_, pad_)) {
+        if (leafFits(node, 0, k, pad_) && leafFits(node, k, n, pad_)) {
           ranges = {{0, k}, {k, n}};
           break;
         }
@@ -332,7 +354,7 @@ std::vector<Node> Tree::split(const Node& node, bool atRightEdge) {
     if (ranges.empty()) {  // long keys that pack only one or two to a page: fill greedily
       for (size_t start = 0; start < n;) {
         size_t end = start + 1;
-        while (end < n && leafFits(node.entries, start, end + 1, keyLength_, pad_)) ++end;
+        while (end < n && leafFits(node, start, end + 1, pad_)) ++end;
         ranges.push_back({start, end});
         start = end;
       }
@@ -348,10 +370,9 @@ std::vector<Node> Tree::split(const Node& node, bool atRightEdge) {
   }
   std::vector<Node> out;
   for (auto [b, e] : ranges) {
-    Node piece;
-    piece.attributes = uint16_t(node.attributes & ~attr::kRoot);
-    piece.entries.assign(node.entries.begin() + long(b), node.entries.begin() + long(e));
-    if (!node.isLeaf()) piece.children.assign(node.children.begin() + long(b), node.children.begin() + long(e));
+    Node piece(keyLength_, uint16_t(node.attributes & ~attr::kRoot));
+    piece.reserve(e - b + 1);
+    piece.append(node, b, e);
     out.push_back(std::move(piece));
   }
   return out;
@@ -359,22 +380,26 @@ std::vector<Node> Tree::split(const Node& node, bool atRightEdge) {
 
 // Both patch the node header in the page as it is, leaving the packed entries untouched.
 void Tree::relink(uint32_t offset, bool leftPointer, uint32_t value) {
-  auto patched = std::make_shared<Node>(*load(offset));
-  Page raw = pager_.page(offset);
+  load(offset);
+  pager_.rewrite(offset, [&](const Page&, Page& raw) {
+    put32(raw.data() + (leftPointer ? 4 : 8), value);
+    return true;
+  });
+  auto patched = pager_.changeable(offset, keyLength_, pad_);
   (leftPointer ? patched->left : patched->right) = value;
-  put32(raw.data() + (leftPointer ? 4 : 8), value);
-  pager_.write(offset, raw, std::move(patched));
 }
 
 void Tree::makeRoot(uint32_t offset) {
-  auto patched = std::make_shared<Node>(*load(offset));
-  Page raw = pager_.page(offset);
-  patched->attributes |= attr::kRoot;
+  const uint16_t attributes = load(offset)->attributes | attr::kRoot;
+  pager_.rewrite(offset, [&](const Page&, Page& raw) {
+    put16(raw.data(), attributes);
+    put32(raw.data() + 4, kNone);
+    put32(raw.data() + 8, kNone);
+    return true;
+  });
+  auto patched = pager_.changeable(offset, keyLength_, pad_);
+  patched->attributes = attributes;
   patched->left = patched->right = kNone;
-  put16(raw.data(), patched->attributes);
-  put32(raw.data() + 4, kNone);
-  put32(raw.data() + 8, kNone);
-  pager_.write(offset, raw, std::move(patched));
 }
 
 // The common insert patches the leaf page and, when the entry becomes the leaf's greatest,
@@ -385,19 +410,24 @@ void Tree::insert(const IndexEntry& entry) {
   if (entry.key.size() != size_t(keyLength_)) throw Corrupt("key of the wrong length");
   auto levels = descend(entry);
   Level& leaf = levels.back();
-  const size_t i = insertIndex(leaf.node->entries, entry);
-  const size_t count = leaf.node->entries.size();
-  if (i < count && leaf.node->entries[i] == entry) return;
-  const auto patched = insertIntoLeaf(pager_.page(leaf.offset), *leaf.node, i, entry, keyLength_, pad_);
+  const size_t i = insertIndex(*leaf.node, entry);
+  const size_t count = leaf.node->size();
+  if (i < count && leaf.node->holds(i, entry)) return;
+  int keyBytes = 0;
+  const bool patched = pager_.rewrite(leaf.offset, [&](const Page& old, Page& page) {
+    if (!insertIntoLeaf(old, *leaf.node, i, entry, keyLength_, pad_, page)) return false;
+    keyBytes = kLeafSpace - get16(page.data() + 12) - int(count + 1) * page[23];
+    return true;
+  });
   if (!patched) {
     auto path = copies(levels);
-    path.back().node.entries.insert(path.back().node.entries.begin() + long(i), entry);
+    path.back().node.insert(i, entry);
     return afterInsert(path, i == count);
   }
   leaf.node.reset();  // lets the cache's node change in place
   auto changed = pager_.changeable(leaf.offset, keyLength_, pad_);
-  pager_.write(leaf.offset, *patched, changed);
-  changed->entries.insert(changed->entries.begin() + long(i), entry);
+  changed->insert(i, entry);
+  changed->setKeyBytes(keyBytes);
   if (i == count) propagateGreatest(levels, entry);
 }
 
@@ -407,14 +437,15 @@ void Tree::propagateGreatest(std::vector<Level>& levels, const IndexEntry& great
   for (size_t level = levels.size() - 1; level-- > 0;) {
     Level& parent = levels[level];
     const size_t c = parent.child;
-    if (parent.node->entries[c] == greatest) return;
-    const bool last = c + 1 == parent.node->entries.size();
-    Page raw = pager_.page(parent.offset);
-    putInteriorEntry(raw.data(), c, greatest, parent.node->children[c], keyLength_);
+    if (parent.node->holds(c, greatest)) return;
+    const bool last = c + 1 == parent.node->size();
+    const uint32_t child = parent.node->children[c];
+    pager_.rewrite(parent.offset, [&](const Page&, Page& raw) {
+      putInteriorEntry(raw.data(), c, greatest.key, greatest.recno, child);
+      return true;
+    });
     parent.node.reset();
-    auto changed = pager_.changeable(parent.offset, keyLength_, pad_);
-    pager_.write(parent.offset, raw, changed);
-    changed->entries[c] = greatest;
+    pager_.changeable(parent.offset, keyLength_, pad_)->set(c, greatest);
     if (!last) return;
   }
 }
@@ -423,10 +454,10 @@ void Tree::propagateGreatest(std::vector<Level>& levels, const IndexEntry& great
 void Tree::storeUp(std::vector<Step>& path, size_t level, const Page& page) {
   auto stored = std::make_shared<Node>(std::move(path[level].node));
   pager_.write(path[level].offset, page, stored);
-  for (IndexEntry greatest = stored->entries.back(); level > 0; greatest = path[level].node.entries.back()) {
+  for (IndexEntry greatest = stored->back(); level > 0; greatest = path[level].node.back()) {
     Step& parent = path[level - 1];
-    if (parent.node.entries[parent.child] == greatest) return;
-    parent.node.entries[parent.child] = greatest;
+    if (parent.node.holds(parent.child, greatest)) return;
+    parent.node.set(parent.child, greatest);
     write(parent.offset, parent.node);
     --level;
   }
@@ -448,10 +479,9 @@ void Tree::afterInsert(std::vector<Step>& path, bool atEnd) {
     for (size_t k = pieces.size(); k-- > 0;) write(offsets[k], pieces[k]);
     if (s.node.right != kNone) relink(s.node.right, true, offsets.back());
     if (level == 0) {
-      Node top;
-      top.attributes = attr::kRoot;
+      Node top(keyLength_, attr::kRoot);
       for (size_t k = 0; k < pieces.size(); ++k) {
-        top.entries.push_back(pieces[k].entries.back());
+        top.push_back(pieces[k].back());
         top.children.push_back(offsets[k]);
       }
       const uint32_t topOffset = pager_.allocate(1);
@@ -463,9 +493,9 @@ void Tree::afterInsert(std::vector<Step>& path, bool atEnd) {
     }
     Step& parent = path[level - 1];
     atEnd = atEnd && parent.child + 1 == parent.node.children.size();
-    parent.node.entries[parent.child] = pieces[0].entries.back();
+    parent.node.set(parent.child, pieces[0].back());
     for (size_t k = 1; k < pieces.size(); ++k) {
-      parent.node.entries.insert(parent.node.entries.begin() + long(parent.child + k), pieces[k].entries.back());
+      parent.node.insert(parent.child + k, pieces[k].back());
       parent.node.children.insert(parent.node.children.begin() + long(parent.child + k), offsets[k]);
     }
     --level;
@@ -475,9 +505,9 @@ void Tree::afterInsert(std::vector<Step>& path, bool atEnd) {
 bool Tree::renumber(const std::string& key, uint32_t recno) {
   auto path = pathTo({key, 0});
   auto& leaf = path.back().node;
-  const size_t i = lowerIndex(leaf.entries, {key, 0});
-  if (i >= leaf.entries.size() || leaf.entries[i].key != key) return false;
-  leaf.entries[i].recno = recno;
+  const size_t i = lowerIndex(leaf, {key, 0});
+  if (i >= leaf.size() || leaf.key(i) != key) return false;
+  leaf.setRecno(i, recno);
   afterInsert(path);  // writes the leaf (split only if it no longer fits) and the parents' greatest entries
   return true;
 }
@@ -486,9 +516,9 @@ bool Tree::remove(const IndexEntry& entry) {
   if (entry.key.size() != size_t(keyLength_)) return false;
   auto path = pathTo(entry);
   auto& leaf = path.back().node;
-  const size_t i = lowerIndex(leaf.entries, entry);
-  if (i >= leaf.entries.size() || !(leaf.entries[i] == entry)) return false;
-  leaf.entries.erase(leaf.entries.begin() + long(i));
+  const size_t i = lowerIndex(leaf, entry);
+  if (i >= leaf.size() || !leaf.holds(i, entry)) return false;
+  leaf.erase(i);
   afterRemove(path);
   return true;
 }
@@ -496,25 +526,25 @@ bool Tree::remove(const IndexEntry& entry) {
 void Tree::afterRemove(std::vector<Step>& path) {
   // A leaf packed tighter by another engine may not fit this engine's packing even one
   // entry shorter: it splits as after an insert.
-  if (!path.back().node.entries.empty() && !fits(path.back().node)) return afterInsert(path);
+  if (!path.back().node.empty() && !fits(path.back().node)) return afterInsert(path);
   size_t level = path.size() - 1;
   for (;;) {
     Step& s = path[level];
     Node& n = s.node;
     if (level == 0) {
-      if (n.isLeaf() || n.entries.size() > 1) {
+      if (n.isLeaf() || n.size() > 1) {
         write(s.offset, n);
         return;
       }
-      if (n.entries.empty()) {  // every child is gone: the root becomes an empty leaf
-        write(s.offset, Node{uint16_t(attr::kRoot | attr::kLeaf), kNone, kNone, {}, {}});
+      if (n.empty()) {  // every child is gone: the root becomes an empty leaf
+        write(s.offset, Node(keyLength_, uint16_t(attr::kRoot | attr::kLeaf)));
         return;
       }
       // A root with one child: the child becomes the root (repeatedly).
       uint32_t child = n.children[0];
       for (int depth = 0; depth < kMaxDepth; ++depth) {
         auto c = load(child);
-        if (c->isLeaf() || c->entries.size() > 1) {
+        if (c->isLeaf() || c->size() > 1) {
           makeRoot(child);
           setRoot(child);
           return;
@@ -525,7 +555,7 @@ void Tree::afterRemove(std::vector<Step>& path) {
     }
     Step& parent = path[level - 1];
     const size_t c = parent.child;
-    if (n.entries.empty() || underfull(n)) {
+    if (n.empty() || underfull(n)) {
       const bool hasLeft = c > 0, hasRight = c + 1 < parent.node.children.size();
       if (hasLeft || hasRight) {
         const size_t li = hasLeft ? c - 1 : c;
@@ -533,17 +563,16 @@ void Tree::afterRemove(std::vector<Step>& path) {
         Node left = hasLeft ? *load(lo) : n;
         Node right = hasLeft ? n : *load(ro);
         Node merged = left;
-        merged.entries.insert(merged.entries.end(), right.entries.begin(), right.entries.end());
-        merged.children.insert(merged.children.end(), right.children.begin(), right.children.end());
+        merged.append(right, 0, right.size());
         merged.right = right.right;
         if (fits(merged)) {
           write(lo, merged);
           if (right.right != kNone) relink(right.right, true, lo);
-          if (!merged.entries.empty()) parent.node.entries[li] = merged.entries.back();
-          parent.node.entries.erase(parent.node.entries.begin() + long(li + 1));
+          if (!merged.empty()) parent.node.set(li, merged.back());
+          parent.node.erase(li + 1);
           parent.node.children.erase(parent.node.children.begin() + long(li + 1));
-          if (merged.entries.empty()) {  // both were empty
-            parent.node.entries.erase(parent.node.entries.begin() + long(li));
+          if (merged.empty()) {  // both were empty
+            parent.node.erase(li);
             parent.node.children.erase(parent.node.children.begin() + long(li));
             if (merged.left != kNone) relink(merged.left, false, merged.right);
             if (merged.right != kNone) relink(merged.right, true, merged.left);
@@ -552,19 +581,19 @@ void Tree::afterRemove(std::vector<Step>& path) {
           continue;
         }
       }
-      if (n.entries.empty()) {  // an only child that emptied: unlink it from its level
+      if (n.empty()) {  // an only child that emptied: unlink it from its level
         if (n.left != kNone) relink(n.left, false, n.right);
         if (n.right != kNone) relink(n.right, true, n.left);
-        parent.node.entries.erase(parent.node.entries.begin() + long(c));
+        parent.node.erase(c);
         parent.node.children.erase(parent.node.children.begin() + long(c));
         --level;
         continue;
       }
     }
     write(s.offset, n);
-    const IndexEntry& greatest = n.entries.back();
-    if (parent.node.entries[c] == greatest) return;
-    parent.node.entries[c] = greatest;
+    const IndexEntry greatest = n.back();
+    if (parent.node.holds(c, greatest)) return;
+    parent.node.set(c, greatest);
     --level;
   }
 }
@@ -576,7 +605,7 @@ uint32_t Tree::build(Pager& pager, const std::vector<IndexEntry>& sorted, int ke
   const uint64_t total = sorted.size();
   if (sorted.empty()) {
     const uint32_t offset = pager.allocate(1);
-    pager.writeNode(offset, Node{uint16_t(attr::kRoot | attr::kLeaf), kNone, kNone, {}, {}}, keyLength, pad);
+    pager.writeNode(offset, Node(keyLength, uint16_t(attr::kRoot | attr::kLeaf)), keyLength, pad);
     if (progress) progress(0, 0);
     return offset;
   }
@@ -631,7 +660,7 @@ uint32_t Tree::build(Pager& pager, const std::vector<IndexEntry>& sorted, int ke
         runStart = offsets[k];
       }
       bytes.insert(bytes.end(), page.begin(), page.end());
-      items.push_back({node.entries.back(), offsets[k]});
+      items.push_back({node.back(), offsets[k]});
       if (progress && node.isLeaf() && (k % 64 == 63 || k + 1 == count))
         progress(ranges[k].second, total);
     }
@@ -639,8 +668,9 @@ uint32_t Tree::build(Pager& pager, const std::vector<IndexEntry>& sorted, int ke
     return items;
   };
   level = writeLevel(ranges.size(), [&](size_t k) {
-    Node node;
-    node.entries.assign(sorted.begin() + long(ranges[k].first), sorted.begin() + long(ranges[k].second));
+    Node node(keyLength);
+    node.reserve(ranges[k].second - ranges[k].first);
+    for (size_t i = ranges[k].first; i < ranges[k].second; ++i) node.push_back(sorted[i]);
     return node;
   });
   const size_t cap = size_t(interiorCapacity(keyLength));
@@ -648,10 +678,9 @@ uint32_t Tree::build(Pager& pager, const std::vector<IndexEntry>& sorted, int ke
     const size_t count = (level.size() + cap - 1) / cap;
     const std::vector<Item> below = std::move(level);
     level = writeLevel(count, [&](size_t k) {
-      Node node;
-      node.attributes = 0;
+      Node node(keyLength, 0);
       for (size_t j = k * cap; j < std::min(below.size(), (k + 1) * cap); ++j) {
-        node.entries.push_back(below[j].greatest);
+        node.push_back(below[j].greatest);
         node.children.push_back(below[j].offset);
       }
       return node;
@@ -702,8 +731,8 @@ void Tree::checkNode(uint32_t offset, int depth, int& leafDepth, std::vector<std
     const Page& raw = pager_.page(offset);
     const int r = raw[20], dc = raw[21], b = raw[23];
     const uint32_t dupMask = raw[18], trailMask = raw[19];
-    int used = int(n.entries.size()) * b;
-    for (size_t i = 0; i < n.entries.size(); ++i) {
+    int used = int(n.size()) * b;
+    for (size_t i = 0; i < n.size(); ++i) {
       uint64_t v = 0;
       for (int k = b - 1; k >= 0; --k) v = v << 8 | raw[kLeafInfoOffset + i * size_t(b) + size_t(k)];
       used += keyLength_ - int((v >> r) & dupMask) - int((v >> (r + dc)) & trailMask);
@@ -713,21 +742,21 @@ void Tree::checkNode(uint32_t offset, int depth, int& leafDepth, std::vector<std
                          " free bytes but has " + std::to_string(kLeafSpace - used));
     // The decoder refuses a leaf whose entries do not rise, so only its first entry is
     // compared, with the previous leaf's last.
-    if (!n.entries.empty() && last && !(*last < n.entries.front()))
+    if (!n.empty() && last && compareEntry(n, 0, *last) <= 0)
       problems.push_back("keys out of order in leaf " + hex(offset));
     if (header_ != 0)
-      for (const auto& e : n.entries)
-        if (e.recno == 0) problems.push_back("record number 0 in leaf " + hex(offset));
-    count += n.entries.size();
-    if (!n.entries.empty()) last = n.entries.back();
-    if (visit) (*visit)(n.entries);
+      for (size_t i = 0; i < n.size(); ++i)
+        if (n.recno(i) == 0) problems.push_back("record number 0 in leaf " + hex(offset));
+    count += n.size();
+    if (!n.empty()) last = n.back();
+    if (visit) (*visit)(n);
     return;
   }
-  for (size_t i = 0; i < n.entries.size(); ++i) {
-    if (i > 0 && !(n.entries[i - 1] < n.entries[i]))
+  for (size_t i = 0; i < n.size(); ++i) {
+    if (i > 0 && !risesAt(n, i))
       problems.push_back("interior keys out of order in page " + hex(offset));
     checkNode(n.children[i], depth + 1, leafDepth, levels, last, count, problems, visited, visit);
-    if (!last || !(*last == n.entries[i]))
+    if (!last || !n.holds(i, *last))
       problems.push_back("entry " + std::to_string(i) + " of page " + hex(offset) +
                          " is not the greatest key of its child");
   }

@@ -45,7 +45,8 @@ class Tree {
     uint32_t offset;
     std::shared_ptr<const Node> node;
     size_t index;
-    const IndexEntry& entry() const { return node->entries[index]; }
+    IndexEntry entry() const { return node->entry(index); }
+    bool holds(const IndexEntry& e) const { return node->holds(index, e); }
   };
   std::optional<Cursor> firstAt();
   std::optional<Cursor> lastAt();
@@ -87,7 +88,7 @@ class Tree {
   // Returns the number of entries seen. With `visit`, each leaf's entries are given to it
   // on the way, in order (a leaf that cannot be read is a problem and gives nothing).
   // Leaves the cache does not hold are decoded for the walk only, not kept.
-  using LeafVisitor = std::function<void(const std::vector<IndexEntry>& leafEntries)>;
+  using LeafVisitor = std::function<void(const Node& leaf)>;
   uint64_t check(std::vector<std::string>& problems, const LeafVisitor* visit = nullptr);
   // The same for a tree that no header points to yet.
   uint64_t checkFrom(uint32_t rootOffset, std::vector<std::string>& problems, const LeafVisitor* visit = nullptr);
@@ -138,6 +139,7 @@ class Tree {
   uint32_t header_;
   int keyLength_;
   char pad_;
+  int leafDepth_ = -1;  // where the last descent met a leaf: a hint for prefetching
 };
 
 }  // namespace xbase::cdx

@@ -71,10 +71,9 @@ void put32be(std::string& b, uint32_t at, uint32_t v) { cdx::put32be(reinterpret
 void rewriteLeaf(std::string& b, uint32_t at, bool duplicate) {
   auto* page = reinterpret_cast<uint8_t*>(&b[at]);
   cdx::Node n = cdx::decodeNode(page, kKeyLength, ' ');
-  if (duplicate)
-    n.entries[1] = n.entries[0];
-  else
-    std::swap(n.entries[0], n.entries[1]);
+  const IndexEntry first = n.entry(0), second = n.entry(1);
+  n.set(1, first);
+  if (!duplicate) n.set(0, second);
   const cdx::Page again = cdx::encodeLeaf(n, kKeyLength, ' ');
   std::copy(again.begin(), again.end(), page);
 }
@@ -191,7 +190,7 @@ TEST(CdxCorrupt, CheckFindsWhatNavigationDoesNotNeed) {
       {"free bytes", [&](std::string& b) { put16(b, pages.leaf1 + 12, 3); }},
       {"record number 0", [&](std::string& b) {
          cdx::Node n = cdx::decodeNode(reinterpret_cast<const uint8_t*>(&b[pages.leaf0]), kKeyLength, ' ');
-         n.entries[2].recno = 0;
+         n.setRecno(2, 0);
          const cdx::Page again = cdx::encodeLeaf(n, kKeyLength, ' ');
          std::copy(again.begin(), again.end(), b.begin() + pages.leaf0);
        }},
@@ -254,7 +253,7 @@ TEST(CdxCorrupt, NodeParserStaysInsideThePageOnRandomBytes) {
     }
     try {
       const cdx::Node n = cdx::decodeNode(page.data(), 20, ' ');
-      for (const auto& e : n.entries) ASSERT_EQ(e.key.size(), 20u);
+      for (const auto& e : n.entries()) ASSERT_EQ(e.key.size(), 20u);
       ++parsed;
     } catch (const cdx::Corrupt&) {
     }

@@ -120,19 +120,18 @@ class CdxForeignLeaves : public ::testing::Test {
     const uint32_t header = cdxtest::tagHeaderOffset(bytes, "NAMES");
     const auto leaves = foreignLeaves();
     const uint32_t first = uint32_t(bytes.size());
-    cdx::Node root;
-    root.attributes = cdx::attr::kRoot;
+    cdx::Node root(kKeyLength, cdx::attr::kRoot);
     for (size_t k = 0; k < leaves.size(); ++k) {
       const uint32_t at = first + uint32_t(k) * cdx::kPageSize;
       offsets_.push_back(at);
       const Page page = packLoosely(leaves[k], k == 0 ? cdx::kNone : at - cdx::kPageSize,
                                     k + 1 == leaves.size() ? cdx::kNone : at + cdx::kPageSize);
       bytes.append(page.begin(), page.end());
-      root.entries.push_back(leaves[k].back());
+      root.push_back(leaves[k].back());
       root.children.push_back(at);
       // The fault this file is made for: packed this engine's way the leaf would not fit.
       EXPECT_EQ(looseSize(leaves[k]), cdx::kLeafSpace);
-      EXPECT_FALSE(cdx::leafFits(leaves[k], 0, leaves[k].size(), kKeyLength, ' '));
+      EXPECT_FALSE(cdx::leafFits(cdx::Node::of(leaves[k], kKeyLength), 0, leaves[k].size(), ' '));
       for (const auto& e : leaves[k]) {
         model_.insert(e);
         leafOf_[e] = k;

@@ -45,20 +45,16 @@ TEST(CdxLeaf, PackedEntriesDecodeToTheSameKeys) {
       {{"ROSE        ", 7}, {"ROSE        ", 9}, {"ROSEHIP     ", 1}, {"ZZZZZZZZZZZZ", 0xFFFFF}},
   };
   for (const auto& entries : leaves) {
-    Node n;
-    n.attributes = attr::kRoot | attr::kLeaf;
-    n.entries = entries;
-    ASSERT_TRUE(leafFits(entries, 0, entries.size(), len, ' '));
+    const Node n = Node::of(entries, len, attr::kRoot | attr::kLeaf);
+    ASSERT_TRUE(leafFits(n, 0, n.size(), ' '));
     const Page page = encodeLeaf(n, len, ' ');
     const Node back = decodeNode(page.data(), len, ' ');
-    EXPECT_EQ(back.entries, entries);
+    EXPECT_EQ(back.entries(), entries);
     EXPECT_EQ(back.attributes, n.attributes);
     EXPECT_EQ(back.left, kNone);
   }
   // Two identical blank keys: the second shares nothing and is all trail.
-  Node blanks;
-  blanks.entries = leaves[1];
-  const Page page = encodeLeaf(blanks, len, ' ');
+  const Page page = encodeLeaf(Node::of(leaves[1], len), len, ' ');
   uint64_t second = 0;
   for (int k = page[23] - 1; k >= 0; --k) second = second << 8 | page[kLeafInfoOffset + page[23] + size_t(k)];
   EXPECT_EQ((second >> page[20]) & page[18], 0u);                   // dup
@@ -81,20 +77,21 @@ TEST(CdxLeaf, RandomLeavesRoundTripAtTheirFill) {
       if (std::find(entries.begin(), entries.end(), e) != entries.end()) continue;  // a leaf holds each entry once
       entries.push_back(e);
       std::sort(entries.begin(), entries.end());
-      if (!leafFits(entries, 0, entries.size(), len, pad)) {
+      if (!leafFits(Node::of(entries, len), 0, entries.size(), pad)) {
         entries = fitting;
         break;
       }
     }
-    Node n;
-    n.entries = entries;
-    EXPECT_EQ(decodeNode(encodeLeaf(n, len, pad).data(), len, pad).entries, entries) << "key length " << len;
+    EXPECT_EQ(decodeNode(encodeLeaf(Node::of(entries, len), len, pad).data(), len, pad).entries(), entries)
+        << "key length " << len;
   }
 }
 
 // An insert patched into a page of this engine's packing gives the page a full encoding
 // of the new entries gives; it declines exactly when that would not fit or needs wider
-// record numbers.
+// record numbers. What the patch is told of the page's key bytes does not change that:
+// nothing (a node built here), the decoded total, a total gone stale, or the decoded
+// total of a page whose free-bytes field lies.
 TEST(CdxLeaf, AnInsertPatchedIntoThePageEqualsTheWholeEncoding) {
   std::mt19937 rng(17);
   for (int round = 0; round < 2000; ++round) {
@@ -108,25 +105,38 @@ TEST(CdxLeaf, AnInsertPatchedIntoThePageEqualsTheWholeEncoding) {
     };
     std::set<IndexEntry> model;
     for (size_t n = rng() % 60; model.size() < n;) model.insert(randomEntry());
-    Node before;
-    before.entries.assign(model.begin(), model.end());
-    if (!leafFits(before.entries, 0, before.entries.size(), len, pad)) continue;
-    const Page page = encodeLeaf(before, len, pad);
+    const Node before = Node::of({model.begin(), model.end()}, len);
+    if (!leafFits(before, 0, before.size(), pad)) continue;
+    Page page = encodeLeaf(before, len, pad);
+    Node told = before;
+    switch (round % 4) {
+      case 1: told = decodeNode(page.data(), len, pad); break;
+      case 2:
+        told = decodeNode(page.data(), len, pad);
+        told.setKeyBytes(told.keyBytes() + 1);
+        break;
+      case 3:
+        put16(page.data() + 12, uint16_t(get16(page.data() + 12) + 1));
+        told = decodeNode(page.data(), len, pad);
+        break;
+    }
     const IndexEntry added = randomEntry();
     if (model.count(added)) continue;
+    const auto at = size_t(std::distance(model.begin(), model.lower_bound(added)));
     Node after = before;
-    const auto at = size_t(std::lower_bound(after.entries.begin(), after.entries.end(), added) - after.entries.begin());
-    after.entries.insert(after.entries.begin() + long(at), added);
-    const auto patched = insertIntoLeaf(page, before, at, added, len, pad);
+    after.insert(at, added);
+    Page patched = page;
+    const bool fits = insertIntoLeaf(page, told, at, added, len, pad, patched);
     uint32_t maxRecno = 0;
-    for (const auto& e : after.entries) maxRecno = std::max(maxRecno, e.recno);
+    for (size_t i = 0; i < after.size(); ++i) maxRecno = std::max(maxRecno, after.recno(i));
     const bool sameGeometry = leafGeometry(len, maxRecno).recnoBits == page[20];
     SCOPED_TRACE("round " + std::to_string(round));
-    if (sameGeometry && leafFits(after.entries, 0, after.entries.size(), len, pad)) {
-      ASSERT_TRUE(patched.has_value());
-      EXPECT_EQ(*patched, encodeLeaf(after, len, pad));
+    if (sameGeometry && leafFits(after, 0, after.size(), pad)) {
+      ASSERT_TRUE(fits);
+      EXPECT_EQ(patched, encodeLeaf(after, len, pad));
     } else {
-      EXPECT_FALSE(patched.has_value());
+      EXPECT_FALSE(fits);
+      EXPECT_EQ(patched, page);
     }
   }
 }

@@ -163,7 +163,7 @@ TEST(CdxSamples, LeavesReEncodeByteForByteOutsideTheGap) {
     std::vector<uint32_t> dirLeaves;
     collectLeaves(bytes, trees[0].first, cdx::kDirectoryKeyLength, ' ', dirLeaves);
     for (uint32_t leaf : dirLeaves)
-      for (const auto& e : cdx::decodeNode(data + leaf, cdx::kDirectoryKeyLength, ' ').entries) {
+      for (const auto& e : cdx::decodeNode(data + leaf, cdx::kDirectoryKeyLength, ' ').entries()) {
         const cdx::TagHeader h = cdx::parseTagHeader(data + e.recno);
         trees.push_back({h.root, h.keyLength});
       }

@@ -96,8 +96,8 @@ inline uint32_t tagHeaderOffset(const std::string& bytes, const std::string& tag
   xbase::cdx::Node n = xbase::cdx::decodeNode(data + off, 10, ' ');
   while (!n.isLeaf()) n = xbase::cdx::decodeNode(data + n.children.front(), 10, ' ');
   for (;;) {
-    for (auto& e : n.entries)
-      if (e.key == wanted) return e.recno;
+    for (size_t i = 0; i < n.size(); ++i)
+      if (n.key(i) == wanted) return n.recno(i);
     if (n.right == xbase::cdx::kNone) return 0;
     n = xbase::cdx::decodeNode(data + n.right, 10, ' ');
   }

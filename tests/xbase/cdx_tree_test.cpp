@@ -197,7 +197,7 @@ TEST(CdxTree, KeysThatFillALeafExactlySplitOnlyWhenOneMoreArrives) {
   ASSERT_EQ(shape.depth, 1);
   const std::string bytes = fileBytes(path);
   EXPECT_EQ(shape.leaves.size(), 1u);
-  EXPECT_EQ(shape.leaves[0].entries.size(), 8u);
+  EXPECT_EQ(shape.leaves[0].size(), 8u);
 
   const IndexEntry ninth{std::string(58, 'Z'), 200};
   tag.insert(ninth);
@@ -231,9 +231,9 @@ TEST(CdxTree, RisingKeysFillEveryLeafButTheLast) {
   ASSERT_GE(shape.leaves.size(), 3u);
   EXPECT_GE(shape.depth, 2);
   for (size_t k = 0; k + 1 < shape.leaves.size(); ++k) {
-    std::vector<IndexEntry> withNext = shape.leaves[k].entries;
-    withNext.push_back(shape.leaves[k + 1].entries.front());
-    EXPECT_FALSE(cdx::leafFits(withNext, 0, withNext.size(), keyLength, ' ')) << "leaf " << k << " has room left";
+    cdx::Node withNext = shape.leaves[k];
+    withNext.push_back(shape.leaves[k + 1].entry(0));
+    EXPECT_FALSE(cdx::leafFits(withNext, 0, withNext.size(), ' ')) << "leaf " << k << " has room left";
   }
   // Keys arriving between others still split a full leaf in halves, both of which then take more.
   for (uint32_t r = 1; r <= 200; ++r) {
@@ -275,9 +275,9 @@ TEST(CdxTree, BulkBuildFillsLeavesGreedilyAndBuildsInteriorLevels) {
   const Shape shape = shapeOf(path, "BULK", keyLength, ' ');
   EXPECT_GE(shape.depth, 4);
   for (size_t i = 0; i + 1 < shape.leaves.size(); ++i) {
-    std::vector<IndexEntry> more = shape.leaves[i].entries;
-    more.push_back(shape.leaves[i + 1].entries.front());
-    EXPECT_FALSE(cdx::leafFits(more, 0, more.size(), keyLength, ' ')) << "leaf " << i << " could take one more";
+    cdx::Node more = shape.leaves[i];
+    more.push_back(shape.leaves[i + 1].entry(0));
+    EXPECT_FALSE(cdx::leafFits(more, 0, more.size(), ' ')) << "leaf " << i << " could take one more";
   }
   // A rebuild replaces every entry.
   std::vector<IndexEntry> fewer(entries.begin(), entries.begin() + 10);
