@@ -15,6 +15,7 @@
 // the blocks a walk in index order read (rules in table_file.h), so a step whose
 // record seems not to match its entry reads the record again before it counts.
 // Memo fields are read through the memo read-ahead.
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <set>
@@ -42,7 +43,7 @@ struct WorkArea::Impl {
   // of order or a write through this area, when the record's key finds it again.
   std::optional<IndexEntry> entry;
   std::string key;  // the buffer a record's key is made in
-  static constexpr size_t kRunLength = 64;
+  static constexpr size_t kRunLength = 64, kRunBytes = size_t(256) << 10;
   // The entries that follow `entry` in the controlling order, fetched from the tag at
   // once (what its further steps would give without reading: the rest of a leaf) and
   // handed out by the skips that follow, in storage direction `forward`, with their
@@ -133,8 +134,9 @@ struct WorkArea::Impl {
   }
   // The entry after `from` in storage direction `forward`: from the run while it lasts
   // and `from` is the entry it stands at (the area's, or one a skip passed), else the
-  // store's next run, whose records are taken at once: a walk meets its records out of record order,
-  // and reads of many at a time overlap where one by one each waits for memory.
+  // store's next run, whose records are taken at once: a walk meets its records out of
+  // record order, and reads of many at a time overlap where one by one each waits for
+  // memory. A run holds at most kRunBytes of records (one entry at the least).
   static Entry following(const WorkArea& a, OrderStore& s, const IndexEntry& from, bool forward) {
     Run& r = a.impl_->run;
     const uint64_t generation = a.file_->writeGeneration();
@@ -142,13 +144,15 @@ struct WorkArea::Impl {
         r.store != &s || r.entries[r.next - 1].recno != from.recno || r.entries[r.next - 1].key != from.key) {
       r.entries.clear();
       r.next = 0;
-      if (!s.nextRun(from, forward, kRunLength, r.entries)) return std::nullopt;
+      const size_t length = a.file_->header().recordLength;
+      if (!s.nextRun(from, forward, std::clamp<size_t>(kRunBytes / std::max<size_t>(length, 1), 1, kRunLength), r.entries))
+        return std::nullopt;
       r.forward = forward;
       r.generation = generation;
       r.store = &s;
       r.recnos.clear();
       for (const IndexEntry& e : r.entries) r.recnos.push_back(e.recno);
-      r.records.resize(r.entries.size() * a.file_->header().recordLength);
+      r.records.resize(r.entries.size() * length);
       a.file_->gatherAhead(r.recnos.data(), r.recnos.size(), r.records.data(), r.got.data());
     }
     return r.entries[r.next++];
