@@ -393,15 +393,15 @@ void TableFile::gatherAhead(const uint32_t* recnos, size_t n, char* out, bool* g
     __builtin_prefetch(p);
     __builtin_prefetch(p + rl - 1);
   }
+  // Then each through recordAhead, which also notices records that follow one another.
   for (size_t k = 0; k < n; ++k, out += rl) {
-    const uint32_t recno = recnos[k];
-    std::string_view record;
-    if (recno - aheadFirst_ < aheadCount_)
-      record = std::string_view(ahead_).substr(size_t(recno - aheadFirst_) * rl, rl);
-    else if (record = scan_->find(recno); record.empty() && recno != 0 && recno <= lastCount_)
-      record = scan_->read(*dbf_, recno, lastCount_);
-    got[k] = record.size() == rl;
-    if (got[k]) std::memcpy(out, record.data(), rl);
+    try {
+      const std::string_view record = recordAhead(recnos[k]);
+      std::memcpy(out, record.data(), rl);
+      got[k] = true;
+    } catch (const Error&) {
+      got[k] = false;  // recordAhead says why when the walk gets there
+    }
   }
 }
 

@@ -43,7 +43,7 @@ struct WorkArea::Impl {
   // of order or a write through this area, when the record's key finds it again.
   std::optional<IndexEntry> entry;
   std::string key;  // the buffer a record's key is made in
-  static constexpr size_t kRunLength = 64, kRunBytes = size_t(256) << 10;
+  static constexpr size_t kFirstRunLength = 4, kRunLength = 64, kRunBytes = size_t(256) << 10;
   // The entries that follow `entry` in the controlling order, fetched from the tag at
   // once (what its further steps would give without reading: the rest of a leaf) and
   // handed out by the skips that follow, in storage direction `forward`, with their
@@ -56,6 +56,7 @@ struct WorkArea::Impl {
     std::string records;        // entries.size() records, one after another
     std::array<bool, kRunLength> got{};  // per entry: its record is in `records`
     size_t next = 0;            // the entry the next skip takes; 0 when the area stands on none
+    size_t length = 0;          // the most entries the run was asked for
     bool forward = true;
     uint64_t generation = 0;
     const OrderStore* store = nullptr;
@@ -140,12 +141,16 @@ struct WorkArea::Impl {
   static Entry following(const WorkArea& a, OrderStore& s, const IndexEntry& from, bool forward) {
     Run& r = a.impl_->run;
     const uint64_t generation = a.file_->writeGeneration();
-    if (r.next == 0 || r.next >= r.entries.size() || r.forward != forward || r.generation != generation ||
-        r.store != &s || r.entries[r.next - 1].recno != from.recno || r.entries[r.next - 1].key != from.key) {
+    const bool along = r.next != 0 && r.forward == forward && r.generation == generation && r.store == &s &&
+                       r.entries[r.next - 1].recno == from.recno && r.entries[r.next - 1].key == from.key;
+    if (!along || r.next >= r.entries.size()) {
+      // A walk that goes on past its run takes twice as many next time; any other start
+      // takes a few, so a seek followed by a skip or two reads no more than it needs.
+      r.length = along ? std::min(2 * r.length, kRunLength) : kFirstRunLength;
       r.entries.clear();
       r.next = 0;
       const size_t length = a.file_->header().recordLength;
-      if (!s.nextRun(from, forward, std::clamp<size_t>(kRunBytes / std::max<size_t>(length, 1), 1, kRunLength), r.entries))
+      if (!s.nextRun(from, forward, std::clamp<size_t>(kRunBytes / std::max<size_t>(length, 1), 1, r.length), r.entries))
         return std::nullopt;
       r.forward = forward;
       r.generation = generation;
