@@ -1,8 +1,6 @@
 // Shared use of one .cdx: the change counter, the index lock, and a second opener (another
 // descriptor, another process) seeing changes on its next operation.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -12,6 +10,7 @@
 
 #include "cdx_testing.h"
 #include "support/core/temp_dir.h"
+#include "support/core/workers.h"
 #include "xbase/cdx_pager.h"
 
 namespace xbase {
@@ -128,22 +127,13 @@ TEST_F(CdxShared, LeavesReadAheadAreDroppedWhenAnotherProcessChangesThem) {
   OrderStore& r = *reader->tag("BUILT");
   auto e = r.first();
   for (int i = 0; i < 5; ++i) e = r.next(*e);
-  const pid_t child = ::fork();
+  const pid_t child = testsupport::startChild([&] {
+    auto writer = open();
+    writer->tag("BUILT")->remove({name(1000), 1001});
+    writer->tag("BUILT")->insert({name(1000), 5000});
+  });
   ASSERT_GE(child, 0);
-  if (child == 0) {
-    int status = 0;
-    try {
-      auto writer = open();
-      writer->tag("BUILT")->remove({name(1000), 1001});
-      writer->tag("BUILT")->insert({name(1000), 5000});
-    } catch (...) {
-      status = 1;
-    }
-    ::_exit(status);
-  }
-  int status = -1;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_TRUE(testsupport::exitedWell(testsupport::waitForChild(child)));
   std::vector<IndexEntry> rest;
   for (; e; e = r.next(*e)) rest.push_back(*e);
   ASSERT_EQ(rest.size(), 3000u - 5);
@@ -169,19 +159,11 @@ TEST_F(CdxShared, AWholeReadStartsAgainWhenAnotherProcessChangesTheTagHalfWay) {
         seen.push_back(e);
         if (changed) return;
         changed = true;
-        const pid_t child = ::fork();
-        if (child == 0) {
-          int status = 0;
-          try {
-            open()->tag("BUILT")->insert({key("A"), 99999});
-          } catch (...) {
-            status = 1;
-          }
-          ::_exit(status);
-        }
-        int status = -1;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        const pid_t child = testsupport::startChild([&] {
+          open()->tag("BUILT")->insert({key("A"), 99999});
+        });
+        ASSERT_GE(child, 0);
+        ASSERT_TRUE(testsupport::exitedWell(testsupport::waitForChild(child)));
       },
       [&] {
         ++restarts;
@@ -235,22 +217,10 @@ TEST_F(CdxShared, TwoProcessesUpdatingTogetherLoseNothing) {
       if (i % 5 == 4) tag.remove({key("absent"), 1});
     }
   };
-  const pid_t child = ::fork();
+  const pid_t child = testsupport::startChild([&] { work(100000); });
   ASSERT_GE(child, 0);
-  if (child == 0) {
-    int status = 0;
-    try {
-      work(100000);
-    } catch (...) {
-      status = 1;
-    }
-    ::_exit(status);
-  }
   work(1);
-  int status = -1;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(testsupport::exitedWell(testsupport::waitForChild(child)));
   auto index = open();
   std::set<uint32_t> recnos;
   for (const auto& e : cdxtest::walk(*index->tag("NAME"))) recnos.insert(e.recno);

@@ -1,9 +1,13 @@
-// Child processes started together, for tests of what several workstations
-// do at the same moment: each child waits until every one is forked, then
-// runs its part and exits with its return value.
+// Child processes for tests of what other workstations do to the same files:
+// several started together, each waiting until every one is forked, then
+// running its part and exiting with its return value; or one child whose work
+// runs while the test goes on.
 //
 //   for (int status : runWorkersTogether(3, [&](int worker) { return addRows(worker); }))
 //     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+//   const pid_t writer = startChild([&] { addRow(); });
+//   ...
+//   EXPECT_TRUE(exitedWell(waitForChild(writer)));
 #pragma once
 
 #include <sys/wait.h>
@@ -40,5 +44,30 @@ inline std::vector<int> runWorkersTogether(int count, const std::function<int(in
   }
   return statuses;
 }
+
+// One child running `work`: it exits 0 when work returns and 1 when it throws.
+// -1 when no child could be forked.
+inline pid_t startChild(const std::function<void()>& work) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    int status = 0;
+    try {
+      work();
+    } catch (...) {
+      status = 1;
+    }
+    ::_exit(status);
+  }
+  return pid;
+}
+
+// The wait status of a child, as waitpid gives it; -1 when it cannot be waited for.
+inline int waitForChild(pid_t pid) {
+  int status = -1;
+  if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return -1;
+  return status;
+}
+
+inline bool exitedWell(int status) { return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0; }
 
 }  // namespace testsupport
