@@ -87,7 +87,7 @@ struct CheckedTag {
   std::vector<IndexEntry> have;    // entries for records 1..n (unique tags; the others go to the tally)
   std::vector<IndexEntry> beyond;  // entries for records past n
   size_t walked = 0;               // entries read
-  bool unique = false;             // the tag's spec says UNIQUE
+  bool unique = false;             // the tag is UNIQUE
   xbase::OrderStore& store() const { return *tag->store; }
   std::string name() const { return "tag " + tag->spec.name; }
 };
