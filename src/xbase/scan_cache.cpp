@@ -17,6 +17,8 @@ constexpr size_t kMaxBytes = size_t(32) << 20;
 // The memory a cache starts with, kept when it is cleared: a few reads by record number
 // (a seek, a go) need no more, and a walk that needs more moves to the largest size.
 constexpr size_t kFirstBytes = size_t(256) << 10;
+// Blocks read at once (when the cache has grown past its first memory): 64 KiB.
+constexpr uint32_t kGroupBlocks = 16;
 
 }  // namespace
 
@@ -39,27 +41,45 @@ ScanCache::ScanCache(uint64_t headerLength, uint32_t recordLength)
 std::string_view ScanCache::read(const Storage& file, uint32_t recno, uint32_t count) {
   if (recno == 0 || recno > count) return {};
   const size_t blockBytes = size_t(perBlock_) * recordLength_;
-  if ((held_.size() + 1) * blockBytes > std::max(kMaxBytes, blockBytes)) clear();
   const uint32_t b = (recno - 1) / perBlock_;
   if (b >= blocks_.size()) blocks_.resize(b + 1);
-  Block& block = blocks_[b];
-  if (block.records == 0) {  // a new slot (a block held in part is read again in its own)
+  // A cache past its first memory is being filled by a walk through the whole file: the
+  // blocks around this one that it does not hold come in the same read, into slots side
+  // by side. A block held in part (the last of a table that has grown) is read alone.
+  uint32_t first = b, last = b;
+  if (blocks_[b].records == 0 && held_.size() * blockBytes >= kFirstBytes) {
+    const uint32_t groupStart = b - b % kGroupBlocks;
+    const uint32_t groupEnd = std::min((count - 1) / perBlock_, groupStart + kGroupBlocks - 1);
+    if (groupEnd >= blocks_.size()) blocks_.resize(groupEnd + 1);
+    while (first > groupStart && blocks_[first - 1].records == 0) --first;
+    while (last < groupEnd && blocks_[last + 1].records == 0) ++last;
+  }
+  const uint32_t newBlocks = blocks_[b].records == 0 ? last - first + 1 : 0;
+  if ((held_.size() + newBlocks) * blockBytes > std::max(kMaxBytes, blockBytes)) clear();
+  if (newBlocks) {
     const size_t used = held_.size() * blockBytes;
-    if (!bytes_) {
-      bytes_ = map(std::max(kFirstBytes, blockBytes));
-    } else if (used + blockBytes > bytes_->size) {  // the slots held move to the largest size
-      auto larger = map(std::max(kMaxBytes, blockBytes));
+    if (!bytes_) bytes_ = map(std::max(kFirstBytes, blockBytes));
+    if (used + newBlocks * blockBytes > bytes_->size) {  // the slots held move to the largest size
+      auto larger = map(std::max(kMaxBytes, newBlocks * blockBytes));
       std::memcpy(larger->data, bytes_->data, used);
       bytes_ = std::move(larger);
     }
-    block.slot = uint32_t(held_.size());
-    held_.push_back(b);
+    for (uint32_t k = first; k <= last; ++k) {
+      blocks_[k].slot = uint32_t(held_.size());
+      held_.push_back(k);
+    }
   }
-  const uint32_t first = b * perBlock_ + 1;
-  const uint32_t records = std::min(perBlock_, count - first + 1);
-  char* at = bytes_->data + size_t(block.slot) * blockBytes;
-  const size_t got = file.readAt(headerLength_ + uint64_t(first - 1) * recordLength_, at, size_t(records) * recordLength_);
-  block.records = uint32_t(got / recordLength_);
+  const uint32_t firstRecord = first * perBlock_ + 1;
+  const uint32_t records = std::min((last - first + 1) * perBlock_, count - firstRecord + 1);
+  char* at = bytes_->data + size_t(blocks_[first].slot) * blockBytes;
+  const size_t got = file.readAt(headerLength_ + uint64_t(firstRecord - 1) * recordLength_, at,
+                                 size_t(records) * recordLength_);
+  // Each block holds what the read gave of its records (none: it is not held).
+  const uint32_t gotRecords = uint32_t(got / recordLength_);
+  for (uint32_t k = first; k <= last; ++k) {
+    const uint32_t before = (k - first) * perBlock_;
+    blocks_[k].records = gotRecords > before ? std::min(perBlock_, gotRecords - before) : 0;
+  }
   return find(recno);
 }
 

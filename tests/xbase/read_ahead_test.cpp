@@ -217,18 +217,24 @@ TEST_F(ReadAhead, MovesOntoAHiddenEntryGoOnFromItNotFromTheWalk) {
 }
 
 // A walk in index order over more records than the scan cache first holds: every
-// record comes whole and right while its blocks move to the cache's larger memory.
+// record comes whole and right while its blocks move to the cache's larger memory and
+// are read many at a time, also the records another user appends half way, which lie
+// in the last block, held in part before they came.
 TEST(ReadAheadInIndexOrder, EveryRecordOfALargerTableComesRight) {
   testsupport::TempDir dir;
   const std::string path = dir.file("scattered.dbf");
   constexpr int kCount = 20000;  // about 800 KB of records
+  const TableSpec spec{{{"key", 'C', 10}, {"body", 'C', 30}}, {{"key", "key"}}};
+  const auto add = [](WorkArea& t, const std::string& key) {
+    t.append({{"key", Value(key)}, {"body", Value(key + key + key)}});
+  };
   {
     Session s;
-    WorkArea& t = s.create(path, TableSpec{{{"key", 'C', 10}, {"body", 'C', 30}}, {{"key", "key"}}});
+    WorkArea& t = s.create(path, spec);
     char key[11];
     for (int i = 0; i < kCount; ++i) {
       std::snprintf(key, sizeof key, "%010d", (i * 7919) % 20011);
-      t.append({{"key", Value(std::string(key))}, {"body", Value(std::string(key) + std::string(key) + key)}});
+      add(t, key);
     }
   }
   Session s;
@@ -241,8 +247,14 @@ TEST(ReadAheadInIndexOrder, EveryRecordOfALargerTableComesRight) {
     ASSERT_EQ(t.getString("body"), key + key + key) << "record " << t.recno();
     ASSERT_LT(last, key);
     last = key;
+    if (seen == kCount / 2) {
+      Session other;
+      WorkArea& o = other.use(path);
+      for (const char* k : {"zz00000001", "zz00000002", "zz00000003"}) add(o, k);
+    }
   }
-  EXPECT_EQ(seen, kCount);
+  EXPECT_EQ(seen, kCount + 3);
+  EXPECT_EQ(last, "zz00000003");
 }
 
 }  // namespace
