@@ -59,21 +59,33 @@ class CdxTag final : public OrderStore {
   // otherwise it is a seek.
   std::optional<IndexEntry> next(const IndexEntry& entry) override { return step(entry, true); }
   std::optional<IndexEntry> prev(const IndexEntry& entry) override { return step(entry, false); }
-  // The step, then the rest of the leaf it lands in: the steps that would follow
-  // read nothing while the cache holds that leaf as it was.
+  // The entries left in the cursor's leaf come without reading; past them, one read of
+  // the index (one look at the change counter) takes the leaves that follow as far as
+  // `max`: the steps that would follow give the same entries while the cache holds those
+  // leaves as they were.
   bool nextRun(const IndexEntry& entry, bool forward, size_t max, std::vector<IndexEntry>& out) override {
-    auto e = max ? step(entry, forward) : std::nullopt;
-    if (!e) return false;
-    out.push_back(std::move(*e));
-    Tree::Cursor& c = *cursor_;
-    const Node& leaf = *c.node;
-    const size_t end = forward ? std::min(leaf.size(), c.index + max) : c.index + 1 - std::min(c.index + 1, max);
-    if (forward)
-      for (size_t i = c.index + 1; i < end; ++i) out.push_back(leaf.entry(i));
-    else
-      for (size_t i = c.index; i-- > end;) out.push_back(leaf.entry(i));
-    c.index = forward ? end - 1 : end;
-    return true;
+    const size_t start = out.size();
+    if (max == 0) return false;
+    if (cursorOn(entry)) takeFromLeaf(*cursor_, forward, max, out);
+    if (out.size() - start == max) return true;
+    // A read that meets another process's change starts again from the last entry taken.
+    read([&] {
+      const IndexEntry& from = out.size() > start ? out.back() : entry;
+      std::optional<Tree::Cursor> c;
+      if (cursorOn(from)) {
+        c = *cursor_;
+        if (!tree_.step(*c, forward)) c.reset();
+      } else {
+        c = forward ? tree_.nextAt(from) : tree_.prevAt(from);
+      }
+      while (c) {
+        out.push_back(c->entry());
+        takeFromLeaf(*c, forward, max - (out.size() - start), out);
+        cursor_ = c;
+        if (out.size() - start == max || !tree_.step(*c, forward)) break;
+      }
+    });
+    return out.size() > start;
   }
   bool containsKey(const std::string& key) override {
     const std::string k = fit(key);
@@ -178,6 +190,19 @@ class CdxTag final : public OrderStore {
       }
       return remember(forward ? tree_.nextAt(entry) : tree_.prevAt(entry));
     });
+  }
+  // Appends the entries after the cursor in its leaf, at most `room`, and moves the
+  // cursor onto the last one taken.
+  static void takeFromLeaf(Tree::Cursor& c, bool forward, size_t room, std::vector<IndexEntry>& out) {
+    const Node& leaf = *c.node;
+    const size_t end = forward ? std::min(leaf.size(), c.index + 1 + room) : c.index - std::min(c.index, room);
+    if (forward) {
+      for (size_t i = c.index + 1; i < end; ++i) out.push_back(leaf.entry(i));
+      c.index = std::max(c.index, end - 1);
+    } else {
+      for (size_t i = c.index; i-- > end;) out.push_back(leaf.entry(i));
+      c.index = end;
+    }
   }
   std::optional<IndexEntry> remember(std::optional<Tree::Cursor> c) {
     cursor_ = std::move(c);

@@ -49,9 +49,9 @@ class OrderStore {
   virtual std::optional<IndexEntry> next(const IndexEntry& entry) = 0;
   virtual std::optional<IndexEntry> prev(const IndexEntry& entry) = 0;
   // The entries that follow `entry` (the entry the last call returned) in direction
-  // `forward`, appended to `out`: what next or prev would give one by one, as far as the
-  // store has them at hand without reading (at most `max`, at least one). False, with
-  // nothing appended, when no entry follows.
+  // `forward`, appended to `out`: what next or prev would give one by one, as far as one
+  // read of the store gives them (at most `max`, at least one). False, with nothing
+  // appended, when no entry follows.
   virtual bool nextRun(const IndexEntry& entry, bool forward, size_t max, std::vector<IndexEntry>& out) {
     auto e = forward ? next(entry) : prev(entry);
     if (!e || max == 0) return false;

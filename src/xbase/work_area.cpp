@@ -43,9 +43,9 @@ struct WorkArea::Impl {
   // of order or a write through this area, when the record's key finds it again.
   std::optional<IndexEntry> entry;
   std::string key;  // the buffer a record's key is made in
-  static constexpr size_t kFirstRunLength = 4, kRunLength = 64, kRunBytes = size_t(256) << 10;
+  static constexpr size_t kFirstRunLength = 4, kRunLength = 256, kRunBytes = size_t(256) << 10;
   // The entries that follow `entry` in the controlling order, fetched from the tag at
-  // once (what its further steps would give without reading: the rest of a leaf) and
+  // once (what its further steps would give, in one read of the tag) and
   // handed out by the skips that follow, in storage direction `forward`, with their
   // records as the read-ahead held them when the run was fetched (gatherAhead). Only a
   // skip moves along it; every other move drops it, as does any write to the table

@@ -1,6 +1,8 @@
 // Shared use of one .cdx: the change counter, the index lock, and a second opener (another
 // descriptor, another process) seeing changes on its next operation.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -173,6 +175,83 @@ TEST_F(CdxShared, AWholeReadStartsAgainWhenAnotherProcessChangesTheTagHalfWay) {
   ASSERT_EQ(seen.size(), 20001u);
   EXPECT_EQ(seen.front(), (IndexEntry{key("A"), 99999}));
   EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+}
+
+// Everything runs of `max` entries give from the end of the tag in direction `forward`.
+std::vector<IndexEntry> byRuns(OrderStore& tag, bool forward, size_t max) {
+  std::vector<IndexEntry> out;
+  auto e = forward ? tag.first() : tag.last();
+  if (!e) return out;
+  out.push_back(*e);
+  while (tag.nextRun(out.back(), forward, max, out)) {
+  }
+  return out;
+}
+
+// A run crosses leaves in one read of the index and gives what steps one by one give, in
+// both directions and for any length; a change another opener makes between two runs is
+// seen by the next run, which starts by reading the change counter.
+TEST_F(CdxShared, RunsAcrossLeavesGiveWhatStepsGive) {
+  auto writer = open();
+  auto reader = open();
+  OrderStore& w = *writer->tag("NAME");
+  OrderStore& r = *reader->tag("NAME");
+  const auto name = [](int i) { return key("K" + std::to_string(1000 + i)); };
+  for (int i = 0; i < 400; ++i) w.insert({name(i), uint32_t(i + 1)});  // a dozen leaves
+  const std::vector<IndexEntry> steps = cdxtest::walk(r);
+  ASSERT_EQ(steps.size(), 400u);
+  for (size_t max : {1, 7, 50, 1000})
+    for (bool forward : {true, false}) {
+      std::vector<IndexEntry> expected = steps;
+      if (!forward) std::reverse(expected.begin(), expected.end());
+      EXPECT_EQ(byRuns(r, forward, max), expected) << "runs of " << max << (forward ? " forward" : " backward");
+    }
+  std::vector<IndexEntry> seen{*r.first()};
+  ASSERT_TRUE(r.nextRun(seen.back(), true, 50, seen));
+  ASSERT_EQ(seen.size(), 51u);
+  w.remove({name(300), 301});
+  w.insert({key("Z"), 999});
+  while (r.nextRun(seen.back(), true, 50, seen)) {
+  }
+  ASSERT_EQ(seen.size(), 400u);
+  EXPECT_EQ(seen.back(), (IndexEntry{key("Z"), 999}));
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), IndexEntry{name(300), 301}), 0);
+}
+
+// Runs walk the whole tag while another process keeps changing it beyond the walk's
+// keys: a run that meets the change half way starts its read again and keeps only what
+// came before it, so every entry comes once and in order.
+TEST_F(CdxShared, RunsMeetingAnotherProcessesChangesGiveEachEntryOnce) {
+  cdx::Pager::setLockRetryMillis(5000);
+  const auto name = [](int i) { return key("K" + std::to_string(100000 + i)); };
+  std::vector<IndexEntry> sorted;
+  for (int i = 0; i < 20000; ++i) sorted.push_back({name(i), uint32_t(i + 1)});
+  open()->addTag({"BUILT", "name", "", false, false}, kFormat, sorted);
+  int stop[2];
+  ASSERT_EQ(::pipe(stop), 0);
+  const pid_t child = testsupport::startChild([&] {
+    ::close(stop[1]);
+    ::fcntl(stop[0], F_SETFL, O_NONBLOCK);
+    auto writer = open();
+    OrderStore& tag = *writer->tag("BUILT");
+    char byte;
+    for (uint32_t i = 0; ::read(stop[0], &byte, 1) < 0; ++i) {
+      tag.insert({key("Z" + std::to_string(i % 50)), 30000 + i});
+      if (i >= 50) tag.remove({key("Z" + std::to_string(i % 50)), 30000 + i - 50});
+    }
+  });
+  ASSERT_GE(child, 0);
+  ::close(stop[0]);
+  auto reader = open();
+  OrderStore& r = *reader->tag("BUILT");
+  for (int walk = 0; walk < 20; ++walk) {
+    std::vector<IndexEntry> seen = byRuns(r, walk % 2 == 0, 1000);
+    std::erase_if(seen, [](const IndexEntry& e) { return e.key[0] == 'Z'; });
+    if (walk % 2) std::reverse(seen.begin(), seen.end());
+    ASSERT_EQ(seen, sorted) << "walk " << walk;
+  }
+  ::close(stop[1]);
+  EXPECT_TRUE(testsupport::exitedWell(testsupport::waitForChild(child)));
 }
 
 TEST_F(CdxShared, AHeldIndexLockRefusesOthersWithError108) {
