@@ -13,7 +13,8 @@
 //   a floor for the tag-order walk: the same records copied in tag order out of
 //     an in-memory copy of the file (a second baseline, reported beside the first);
 //   the table's check with its tag  vs  the check opened without the index,
-//     and `xbase check` of the table  vs  of the same records without a tag.
+//     and `xbase check` of the table  vs  of the same records without a tag;
+//   `xbase dump` of the table in the order of its tag  vs  in record order.
 // Prints a ratio table at the end. Not run by the tests.
 //
 //   bench_cdx            (BENCH_RECORDS=N for a smaller table, BENCH_DIR=folder
@@ -260,6 +261,17 @@ void ToolCheckOneTag(benchmark::State& state) { toolCheck(state, data().dbf); }
 // less of a shared machine's noise in the mean.
 BENCHMARK(ToolCheckWithoutTags)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(ToolCheckOneTag)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// What a user's whole walk costs: every record of the table printed by `xbase dump`,
+// in record order and in the order of its tag.
+void toolDump(benchmark::State& state, const std::string& options) {
+  for (auto _ : state)
+    benchratios::runCommand(state, std::string(XBASE_TOOL) + " dump " + benchratios::quote(data().dbf) + options);
+}
+void ToolDumpRecordOrder(benchmark::State& state) { toolDump(state, ""); }
+void ToolDumpTagOrder(benchmark::State& state) { toolDump(state, " --order KEY"); }
+BENCHMARK(ToolDumpRecordOrder)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(ToolDumpTagOrder)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 #endif
 
 void SortKeysInMemory(benchmark::State& state) {
@@ -304,5 +316,6 @@ int main(int argc, char** argv) {
                        {"WalkRecordOrder", "WalkTagOrderFromMemory"});
   reporter.printRatios({"CheckOneTag"}, {"CheckWithoutTags"});
   reporter.printRatios({"ToolCheckOneTag"}, {"ToolCheckWithoutTags"});
+  reporter.printRatios({"ToolDumpTagOrder"}, {"ToolDumpRecordOrder"});
   benchmark::Shutdown();
 }
