@@ -72,6 +72,12 @@ struct WorkArea::Impl {
     entry.reset();
     run.drop();
   }
+  // A move that must show other users' changes (goTop, go, seek, ...): the read-ahead and
+  // the run are dropped before anything is read for it.
+  static void freshView(WorkArea& a) {
+    a.file_->dropReadAhead();
+    a.impl_->run.drop();
+  }
 
   // Error 12 unless `index` is a field of the table.
   static void requireField(const WorkArea& a, int index) {
@@ -128,10 +134,16 @@ struct WorkArea::Impl {
     a.impl_->entry = std::move(e);
   }
 
-  // Walks from `e` in storage direction `forward` to the first visible entry.
+  // Walks from `e` in storage direction `forward` to the first visible entry. An entry
+  // the run just gave is tested on the record the run holds, not looked up again.
   static Entry visibleFrom(const WorkArea& a, OrderStore& s, Entry e, bool forward) {
-    while (e && !a.visible(e->recno)) e = following(a, s, *e, forward);
+    while (e && !visibleInRun(a, e->recno)) e = following(a, s, *e, forward);
     return e;
+  }
+  static bool visibleInRun(const WorkArea& a, uint32_t recno) {
+    if (!a.session_->deleted) return true;
+    const std::string_view record = a.impl_->run.record(recno, a.file_->writeGeneration(), a.file_->header().recordLength);
+    return record.empty() ? a.visible(recno) : record[0] != dbf::kDeleted;
   }
   // The entry after `from` in storage direction `forward`: from the run while it lasts
   // and `from` is the entry it stands at (the area's, or one a skip passed), else the
@@ -251,7 +263,7 @@ struct WorkArea::Impl {
   // ends when the order shows none.
   static void goEnd(WorkArea& a, bool top) {
     a.found_ = false;
-    a.file_->dropReadAhead();
+    freshView(a);
     if (!stepToEnd(a, top)) a.eof_ = a.bof_ = true;
     a.afterMove();
   }
@@ -372,7 +384,7 @@ void WorkArea::goBottom() { Impl::goEnd(*this, false); }
 void WorkArea::go(uint32_t recno) {
   if (!file_->hasRecord(recno))
     throw Error(kRecordOutOfRange, "Record " + std::to_string(recno) + " is out of range in " + alias_);
-  file_->dropReadAhead();
+  Impl::freshView(*this);
   found_ = false;
   positionOn(recno);
   afterMove();
@@ -426,7 +438,7 @@ bool WorkArea::seek(const Value& key) {
   TableTag* t = Impl::currentTag(*this);
   if (!t) throw Error(kNoIndexOrder, "Table " + alias_ + " has no index order set");
   OrderStore& s = *t->store;
-  file_->dropReadAhead();
+  Impl::freshView(*this);
   const std::string needle = encodeSeekKey(key, s.format(), session_->exact);
   const bool desc = t->spec.descending;
   Impl::Entry e;
@@ -590,7 +602,7 @@ void WorkArea::afterMove() {
       // No order: the value is a record number.
       long long n = key.asInt(0);
       if (n >= 1 && n <= 0xFFFFFFFFLL && child->file_->hasRecord(static_cast<uint32_t>(n))) {
-        child->file_->dropReadAhead();
+        Impl::freshView(*child);
         child->positionOn(static_cast<uint32_t>(n));
         child->found_ = true;
       } else {

@@ -216,6 +216,23 @@ TEST_F(ReadAhead, MovesOntoAHiddenEntryGoOnFromItNotFromTheWalk) {
   }
 }
 
+// The records a walk's run holds are the walk's own too: goTop onto the entry the walk
+// stands on shows that another user deleted its record meanwhile.
+TEST_F(ReadAhead, GoTopShowsADeleteMadeWhileTheWalkStoodOnTheRecord) {
+  Session s;
+  s.deleted = true;
+  WorkArea& t = s.use(path);
+  t.setOrder("code");
+  for (t.goTop(); t.getNumber("code") < 5;) t.skip();
+  while (t.getNumber("code") > 1) t.skip(-1);  // back onto the first record, by a run
+  Session other;
+  WorkArea& o = other.use(path);
+  o.go(1);
+  o.deleteRecord();
+  t.goTop();
+  EXPECT_EQ(t.getNumber("code"), 2);
+}
+
 // A walk in index order over more records than the scan cache first holds: every
 // record comes whole and right while its blocks move to the cache's larger memory and
 // are read many at a time, also the records another user appends half way, which lie
