@@ -22,13 +22,13 @@ constexpr uint32_t kGroupBlocks = 16;
 
 }  // namespace
 
-// Anonymous memory of `size` bytes (std::bad_alloc when there is none); the largest size
-// asks for huge pages, as a walk in index order reads it at random.
+// Anonymous memory of `size` bytes (std::bad_alloc when there is none), in small pages:
+// huge ones made the first walk slower, as the kernel may have to find and clear 2 MiB at
+// a time (walks of 1,000,000 records took 216-306 ms with them, 209-247 ms without).
 std::unique_ptr<ScanCache::Memory> ScanCache::map(size_t size) {
   auto m = std::make_unique<Memory>();
   void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (p == MAP_FAILED) throw std::bad_alloc();
-  if (size > kFirstBytes) ::madvise(p, size, MADV_HUGEPAGE);
   m->data = static_cast<char*>(p);
   m->size = size;
   return m;
@@ -43,11 +43,14 @@ std::string_view ScanCache::read(const Storage& file, uint32_t recno, uint32_t c
   const size_t blockBytes = size_t(perBlock_) * recordLength_;
   const uint32_t b = (recno - 1) / perBlock_;
   if (b >= blocks_.size()) blocks_.resize(b + 1);
-  // A cache past its first memory is being filled by a walk through the whole file: the
-  // blocks around this one that it does not hold come in the same read, into slots side
-  // by side. A block held in part (the last of a table that has grown) is read alone.
+  // A cache past its first memory is being filled by a walk through the whole file: when
+  // the file's records fit in the cache, the blocks around this one that it does not hold
+  // come in the same read, into slots side by side (of a larger file most would be
+  // dropped unused when the cache starts again). A block held in part (the last of a
+  // table that has grown) is read alone.
   uint32_t first = b, last = b;
-  if (blocks_[b].records == 0 && held_.size() * blockBytes >= kFirstBytes) {
+  if (blocks_[b].records == 0 && held_.size() * blockBytes >= kFirstBytes &&
+      uint64_t(count) * recordLength_ <= kMaxBytes) {
     const uint32_t groupStart = b - b % kGroupBlocks;
     const uint32_t groupEnd = std::min((count - 1) / perBlock_, groupStart + kGroupBlocks - 1);
     if (groupEnd >= blocks_.size()) blocks_.resize(groupEnd + 1);
