@@ -113,7 +113,6 @@ class Tree {
   std::vector<Level> descend(const IndexEntry& target);
   std::vector<Step> pathTo(const IndexEntry& target);
   std::vector<Step> copies(const std::vector<Level>& levels);
-  void propagateGreatest(std::vector<Level>& levels, const IndexEntry& greatest);
   std::optional<Pos> seek(const IndexEntry& target);
   std::optional<Pos> edge(bool rightmost);
   bool stepForward(Pos& pos);
@@ -124,6 +123,7 @@ class Tree {
   void makeRoot(uint32_t offset);
   // atEnd: the entry was added after every other of the leaf.
   void afterInsert(std::vector<Step>& path, bool atEnd = false);
+  void layOutRightEdge();
   void storeUp(std::vector<Step>& path, size_t level, const Page& page);
   void afterRemove(std::vector<Step>& path);
   // atRightEdge: the node is the last of its level and grew at its end.
@@ -140,6 +140,9 @@ class Tree {
   int keyLength_;
   char pad_;
   int leafDepth_ = -1;  // where the last descent met a leaf: a hint for prefetching
+  // The pages an insert patches, kept between inserts so that an insert allocates nothing.
+  std::vector<Page> patchPages_;
+  std::vector<Pager::Patch> patches_;
 };
 
 }  // namespace xbase::cdx
