@@ -474,12 +474,25 @@ void Tree::storeUp(std::vector<Step>& path, size_t level, const Page& page) {
 // keeps its page for the new last entry, and the entries it held move to a new page
 // before it: the last node of every level stays where it is, so the path a level growing
 // at its end changes on every insert keeps the pages side by side that layOutRightEdge
-// gave it when the tree grew a level.
+// gave it when the tree grew a level. Such a page is overwritten only after the parents
+// send its old entries to the new page, so a search cut off at any write still finds
+// every entry; the left neighbours point to the new pages last.
 void Tree::afterInsert(std::vector<Step>& path, bool atEnd) {
+  std::vector<std::pair<uint32_t, Node>> kept;  // bottom up
+  std::vector<std::pair<uint32_t, uint32_t>> lefts;  // a left neighbour and its new right one
+  bool grewAtEdge = false;
+  const auto finish = [&] {
+    for (auto k = kept.rbegin(); k != kept.rend(); ++k) write(k->first, k->second);
+    for (const auto& [left, right] : lefts) relink(left, false, right);
+    if (grewAtEdge) layOutRightEdge();
+  };
   size_t level = path.size() - 1;
   for (;;) {
     Step& s = path[level];
-    if (auto page = encodeIfFits(s.node)) return storeUp(path, level, *page);
+    if (auto page = encodeIfFits(s.node)) {
+      storeUp(path, level, *page);
+      return finish();
+    }
     const bool rightEdge = atEnd && s.node.right == kNone;
     std::vector<Node> pieces = split(s.node, rightEdge);
     const bool keepLast = rightEdge && level > 0 && pieces.size() == 2 && pieces[1].size() == 1;
@@ -495,10 +508,10 @@ void Tree::afterInsert(std::vector<Step>& path, bool atEnd) {
       pieces[k].left = k == 0 ? s.node.left : offsets[k - 1];
       pieces[k].right = k + 1 < pieces.size() ? offsets[k + 1] : s.node.right;
     }
-    if (keepLast) {  // the new page first, then the pages that point to it
+    if (keepLast) {
       write(offsets[0], pieces[0]);
-      write(offsets[1], pieces[1]);
-      if (s.node.left != kNone) relink(s.node.left, false, offsets[0]);
+      kept.emplace_back(offsets[1], pieces[1]);
+      if (s.node.left != kNone) lefts.emplace_back(s.node.left, offsets[0]);
     } else {
       for (size_t k = pieces.size(); k-- > 0;) write(offsets[k], pieces[k]);
       if (s.node.right != kNone) relink(s.node.right, true, offsets.back());
@@ -514,8 +527,8 @@ void Tree::afterInsert(std::vector<Step>& path, bool atEnd) {
       write(topOffset, path.front().node);
       setRoot(topOffset);
       if (!fits(path.front().node)) continue;  // level 0 is the new root, which must split in turn
-      if (rightEdge) layOutRightEdge();
-      return;
+      grewAtEdge = rightEdge;
+      return finish();
     }
     Step& parent = path[level - 1];
     atEnd = atEnd && parent.child + 1 == parent.node.children.size();
