@@ -76,6 +76,14 @@ int leafUsed(const Node& node, char pad) {
   return bytes + int(node.size()) * leafGeometry(keyLength, node.empty() ? 0xFFF : maxRecno).bytes;
 }
 
+// Starts loading every line of a node's keys at once: a binary search then waits for
+// memory about once instead of at each of its steps.
+void prefetchKeys(const Node& node) {
+  const char* keys = node.keyData(0);
+  const size_t bytes = node.size() * size_t(node.keyLength());
+  for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(keys + at);
+}
+
 // A descent that has not reached a leaf after kMaxDepth levels.
 [[noreturn]] void tooDeep() { throw Corrupt("tree deeper than 32 levels (a cycle of child pointers)"); }
 
@@ -285,19 +293,19 @@ Node copyToChange(const Node& n) {
 }
 }  // namespace
 
-std::vector<Tree::Level> Tree::descend(const IndexEntry& target) {
-  std::vector<Level> levels;
-  levels.reserve(4);
+void Tree::descend(const IndexEntry& target, std::vector<Level>& levels) {
+  levels.clear();
   uint32_t offset = root();
   for (int depth = 0; depth < kMaxDepth; ++depth) {
     auto n = load(offset);
+    prefetchKeys(*n);
     const bool leaf = n->isLeaf();
     const size_t i = leaf ? 0 : std::min(insertIndex(*n, target), n->size() - 1);
     const uint32_t child = leaf ? kNone : n->children[i];
     levels.push_back({offset, std::move(n), i});
     if (leaf) {
       leafDepth_ = depth;
-      return levels;
+      return;
     }
     offset = child;
     // The leaf's page is patched after its node is searched: it loads meanwhile.
@@ -313,7 +321,11 @@ std::vector<Tree::Step> Tree::copies(const std::vector<Level>& levels) {
   return path;
 }
 
-std::vector<Tree::Step> Tree::pathTo(const IndexEntry& target) { return copies(descend(target)); }
+std::vector<Tree::Step> Tree::pathTo(const IndexEntry& target) {
+  std::vector<Level> levels;
+  descend(target, levels);
+  return copies(levels);
+}
 
 std::optional<Page> Tree::encodeIfFits(const Node& node) const {
   if (node.isLeaf()) return encodeLeafIfFits(node, keyLength_, pad_);
@@ -410,7 +422,14 @@ void Tree::makeRoot(uint32_t offset) {
 // through afterInsert on copies of the path.
 void Tree::insert(const IndexEntry& entry) {
   if (entry.key.size() != size_t(keyLength_)) throw Corrupt("key of the wrong length");
-  auto levels = descend(entry);
+  // The descent's buffer is the tree's, so an insert allocates nothing; it lets go of the
+  // nodes when the insert ends.
+  struct Release {
+    std::vector<Level>& levels;
+    ~Release() { levels.clear(); }
+  } release{levels_};
+  std::vector<Level>& levels = levels_;
+  descend(entry, levels);
   Level& leaf = levels.back();
   const size_t i = insertIndex(*leaf.node, entry);
   const size_t count = leaf.node->size();

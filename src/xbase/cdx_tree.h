@@ -110,7 +110,7 @@ class Tree {
   };
   using Pos = Cursor;
   std::shared_ptr<const Node> load(uint32_t offset);
-  std::vector<Level> descend(const IndexEntry& target);
+  void descend(const IndexEntry& target, std::vector<Level>& levels);
   std::vector<Step> pathTo(const IndexEntry& target);
   std::vector<Step> copies(const std::vector<Level>& levels);
   std::optional<Pos> seek(const IndexEntry& target);
@@ -140,7 +140,9 @@ class Tree {
   int keyLength_;
   char pad_;
   int leafDepth_ = -1;  // where the last descent met a leaf: a hint for prefetching
-  // The pages an insert patches, kept between inserts so that an insert allocates nothing.
+  // The path, and the pages an insert patches, kept between inserts so that an insert
+  // allocates nothing.
+  std::vector<Level> levels_;
   std::vector<Page> patchPages_;
   std::vector<Pager::Patch> patches_;
 };
