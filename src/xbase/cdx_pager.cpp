@@ -321,7 +321,8 @@ void Pager::writePatches(const Patch* patches, size_t count) {
         std::memcpy(runBuffer_.data() + (k - begin) * kPageSize, patches[k].bytes->data(), kPageSize);
       writeAt(patches[begin].offset, runBuffer_.data(), runBuffer_.size());
     }
-    for (size_t k = begin; k < end; ++k) std::memcpy(cached(patches[k].offset)->raw->data(), patches[k].bytes->data(), kPageSize);
+    for (size_t k = begin; k < end; ++k)
+      if (Cached* c = cached(patches[k].offset)) std::memcpy(c->raw->data(), patches[k].bytes->data(), kPageSize);
     begin = end;
   }
 }

@@ -464,16 +464,19 @@ void Tree::insert(const IndexEntry& entry) {
     }
   }
   pager_.writePatches(patches_.data(), patches_.size());
-  leaf.node.reset();  // lets the cache's node change in place
-  auto changed = pager_.changeable(leaf.offset, keyLength_, pad_);
-  changed->insert(i, entry);
-  changed->setKeyBytes(keyBytes);
-  for (size_t level = levels.size() - 1; level-- > top;) {
-    Level& parent = levels[level];
-    const size_t c = parent.child;
-    parent.node.reset();
-    pager_.changeable(parent.offset, keyLength_, pad_)->set(c, entry);
-  }
+  // Each cached node that was searched takes the change in place (let go of first, so that
+  // no copy is made); one the cache let go of meanwhile is decoded from the written page.
+  const auto change = [&](Level& level, auto&& f) {
+    const bool searched = pager_.cachedNode(level.offset) == level.node.get();
+    level.node.reset();
+    if (searched) f(*pager_.changeable(level.offset, keyLength_, pad_));
+  };
+  change(leaf, [&](Node& n) {
+    n.insert(i, entry);
+    n.setKeyBytes(keyBytes);
+  });
+  for (size_t level = levels.size() - 1; level-- > top;)
+    change(levels[level], [&](Node& n) { n.set(levels[level].child, entry); });
 }
 
 // Writes the node of path[level] as `page` and keeps the parents' greatest entries exact.

@@ -4,10 +4,14 @@
 // the greatest entry of their child's subtree, kept exact up to the root on every change.
 // Leaves of one level are chained by left/right sibling pointers. Inserts split nodes at any
 // level (a new root when the root splits): in halves, except that the last node of a level
-// growing at its end keeps its entries and the new last one starts the next page (rising
-// keys fill their pages); a removal that leaves a node under a third full
+// growing at its end keeps only the new last entry and the entries it held move to a new
+// page before it (rising keys fill their pages, and the last node of each level keeps its
+// page); a removal that leaves a node under a third full
 // merges it with a sibling under the same parent when both fit one page, unlinks emptied
-// nodes, and collapses a root with a single child. Emptied pages become orphans: nothing
+// nodes, and collapses a root with a single child. When the tree grows a level at its
+// right edge, the last node of every level moves to new pages side by side, the leaf
+// first and the root last: a rising key then changes pages that lie in a row, and its
+// insert writes them in one call. Emptied and moved-from pages become orphans: nothing
 // points to them and the header's free pointer stays 0; a rebuild reuses them (see
 // reachablePages).
 //
@@ -15,8 +19,10 @@
 // tighter than this engine's encoder does (a shared prefix running into the previous
 // key's trailing blanks), so a sibling pointer or a root mark is patched in place, and a
 // changed leaf that no longer fits under this engine's packing is split.
-// An update writes new pages before it overwrites existing ones; the pager's undo takes
-// back a failed update as a whole.
+// An update writes new pages before it overwrites existing ones, and a page whose entries
+// moved elsewhere is overwritten only once the parents point to their new page, so a
+// search cut off at any write still finds every entry; the pager's undo takes back a
+// failed update as a whole.
 //
 // The caller holds the pager's read or write section. Format faults throw Corrupt.
 #pragma once
