@@ -305,6 +305,28 @@ void Pager::write(uint32_t offset, const Page& p, std::shared_ptr<Node> decoded)
   keep(offset, p.data(), std::move(decoded));  // an existing slot takes the new bytes in place
 }
 
+void Pager::writePatches(const Patch* patches, size_t count) {
+  for (size_t k = 0; k < count; ++k) {
+    fetch(patches[k].offset);
+    if (writing() && patches[k].offset < savepoints_.back().size) saveForUndo(patches[k].offset);
+  }
+  for (size_t begin = 0; begin < count;) {
+    size_t end = begin + 1;
+    while (end < count && patches[end].offset == patches[end - 1].offset + kPageSize) ++end;
+    if (end == begin + 1) {
+      writeAt(patches[begin].offset, patches[begin].bytes->data(), kPageSize);
+    } else {
+      runBuffer_.resize((end - begin) * kPageSize);
+      for (size_t k = begin; k < end; ++k)
+        std::memcpy(runBuffer_.data() + (k - begin) * kPageSize, patches[k].bytes->data(), kPageSize);
+      writeAt(patches[begin].offset, runBuffer_.data(), runBuffer_.size());
+    }
+    for (size_t k = begin; k < end; ++k)
+      if (Cached* c = cached(patches[k].offset)) std::memcpy(c->raw->data(), patches[k].bytes->data(), kPageSize);
+    begin = end;
+  }
+}
+
 void Pager::writeNode(uint32_t offset, const Node& n, int keyLength, char pad) {
   if (offset < 2 * kPageSize) throw Corrupt("node pointer points into the file header");
   write(offset, n.isLeaf() ? encodeLeaf(n, keyLength, pad) : encodeInterior(n, keyLength),

@@ -94,6 +94,17 @@ class Pager {
   template <class F>
   bool rewrite(uint32_t offset, F&& change);
 
+  // Overwrites cached pages with new bytes, the old kept for undo as write() keeps them;
+  // the decoded nodes stay for the caller to change through changeable(). Pages that
+  // follow one another in the list and in the file go in one write, so a path of pages
+  // laid out side by side costs one system call; the list's order is the write order.
+  // A failed write leaves the cached bytes as they were.
+  struct Patch {
+    uint32_t offset;
+    const Page* bytes;
+  };
+  void writePatches(const Patch* patches, size_t count);
+
   // Writes one page (with its decoded node when known) / a node / consecutive pages.
   // Pages of a run marked `scratch` are not saved for undo: they are free or new pages
   // that nothing reaches until a later write points to them.

@@ -76,6 +76,14 @@ int leafUsed(const Node& node, char pad) {
   return bytes + int(node.size()) * leafGeometry(keyLength, node.empty() ? 0xFFF : maxRecno).bytes;
 }
 
+// Starts loading every line of a node's keys at once: a binary search then waits for
+// memory about once instead of at each of its steps.
+void prefetchKeys(const Node& node) {
+  const char* keys = node.keyData(0);
+  const size_t bytes = node.size() * size_t(node.keyLength());
+  for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(keys + at);
+}
+
 // A descent that has not reached a leaf after kMaxDepth levels.
 [[noreturn]] void tooDeep() { throw Corrupt("tree deeper than 32 levels (a cycle of child pointers)"); }
 
@@ -285,19 +293,19 @@ Node copyToChange(const Node& n) {
 }
 }  // namespace
 
-std::vector<Tree::Level> Tree::descend(const IndexEntry& target) {
-  std::vector<Level> levels;
-  levels.reserve(4);
+void Tree::descend(const IndexEntry& target, std::vector<Level>& levels) {
+  levels.clear();
   uint32_t offset = root();
   for (int depth = 0; depth < kMaxDepth; ++depth) {
     auto n = load(offset);
+    prefetchKeys(*n);
     const bool leaf = n->isLeaf();
     const size_t i = leaf ? 0 : std::min(insertIndex(*n, target), n->size() - 1);
     const uint32_t child = leaf ? kNone : n->children[i];
     levels.push_back({offset, std::move(n), i});
     if (leaf) {
       leafDepth_ = depth;
-      return levels;
+      return;
     }
     offset = child;
     // The leaf's page is patched after its node is searched: it loads meanwhile.
@@ -313,7 +321,11 @@ std::vector<Tree::Step> Tree::copies(const std::vector<Level>& levels) {
   return path;
 }
 
-std::vector<Tree::Step> Tree::pathTo(const IndexEntry& target) { return copies(descend(target)); }
+std::vector<Tree::Step> Tree::pathTo(const IndexEntry& target) {
+  std::vector<Level> levels;
+  descend(target, levels);
+  return copies(levels);
+}
 
 std::optional<Page> Tree::encodeIfFits(const Node& node) const {
   if (node.isLeaf()) return encodeLeafIfFits(node, keyLength_, pad_);
@@ -403,51 +415,68 @@ void Tree::makeRoot(uint32_t offset) {
 }
 
 // The common insert patches the leaf page and, when the entry becomes the leaf's greatest,
-// the one entry of each parent that stores it; the cached nodes change in place where no
-// cursor holds them. A leaf that must be re-encoded or split goes through afterInsert on
-// copies of the path.
+// the one entry of each parent that stores it, up to the first parent whose own greatest
+// entry stays; the pages go to the pager together (one write where they lie side by side,
+// as the path of a level growing at its end does), the leaf first. The cached nodes change
+// in place where no cursor holds them. A leaf that must be re-encoded or split goes
+// through afterInsert on copies of the path.
 void Tree::insert(const IndexEntry& entry) {
   if (entry.key.size() != size_t(keyLength_)) throw Corrupt("key of the wrong length");
-  auto levels = descend(entry);
+  // The descent's buffer is the tree's, so an insert allocates nothing; it lets go of the
+  // nodes when the insert ends.
+  struct Release {
+    std::vector<Level>& levels;
+    ~Release() { levels.clear(); }
+  } release{levels_};
+  std::vector<Level>& levels = levels_;
+  descend(entry, levels);
   Level& leaf = levels.back();
   const size_t i = insertIndex(*leaf.node, entry);
   const size_t count = leaf.node->size();
   if (i < count && leaf.node->holds(i, entry)) return;
-  int keyBytes = 0;
-  const bool patched = pager_.rewrite(leaf.offset, [&](const Page& old, Page& page) {
-    if (!insertIntoLeaf(old, *leaf.node, i, entry, keyLength_, pad_, page)) return false;
-    keyBytes = kLeafSpace - get16(page.data() + 12) - int(count + 1) * page[23];
-    return true;
+  if (patchPages_.size() < levels.size()) patchPages_.resize(levels.size());
+  patches_.clear();
+  {
+    const Page& current = pager_.page(leaf.offset);
+    Page& page = patchPages_[0];
+    page = current;
+    if (!insertIntoLeaf(current, *leaf.node, i, entry, keyLength_, pad_, page)) {
+      auto path = copies(levels);
+      path.back().node.insert(i, entry);
+      return afterInsert(path, i == count);
+    }
+    patches_.push_back({leaf.offset, &page});
+  }
+  const int keyBytes = kLeafSpace - get16(patchPages_[0].data() + 12) - int(count + 1) * patchPages_[0][23];
+  // The parents whose entry for their child becomes the new greatest one.
+  size_t top = levels.size() - 1;
+  if (i == count) {
+    while (top > 0) {
+      const Level& parent = levels[top - 1];
+      const size_t c = parent.child;
+      if (parent.node->holds(c, entry)) break;
+      Page& page = patchPages_[patches_.size()];
+      page = pager_.page(parent.offset);
+      putInteriorEntry(page.data(), c, entry.key, entry.recno, parent.node->children[c]);
+      patches_.push_back({parent.offset, &page});
+      --top;
+      if (c + 1 != parent.node->size()) break;
+    }
+  }
+  pager_.writePatches(patches_.data(), patches_.size());
+  // Each cached node that was searched takes the change in place (let go of first, so that
+  // no copy is made); one the cache let go of meanwhile is decoded from the written page.
+  const auto change = [&](Level& level, auto&& f) {
+    const bool searched = pager_.cachedNode(level.offset) == level.node.get();
+    level.node.reset();
+    if (searched) f(*pager_.changeable(level.offset, keyLength_, pad_));
+  };
+  change(leaf, [&](Node& n) {
+    n.insert(i, entry);
+    n.setKeyBytes(keyBytes);
   });
-  if (!patched) {
-    auto path = copies(levels);
-    path.back().node.insert(i, entry);
-    return afterInsert(path, i == count);
-  }
-  leaf.node.reset();  // lets the cache's node change in place
-  auto changed = pager_.changeable(leaf.offset, keyLength_, pad_);
-  changed->insert(i, entry);
-  changed->setKeyBytes(keyBytes);
-  if (i == count) propagateGreatest(levels, entry);
-}
-
-// The leaf of the path has a new greatest entry: each parent that stores it for its child
-// gets it, up to the first parent whose own greatest entry stays.
-void Tree::propagateGreatest(std::vector<Level>& levels, const IndexEntry& greatest) {
-  for (size_t level = levels.size() - 1; level-- > 0;) {
-    Level& parent = levels[level];
-    const size_t c = parent.child;
-    if (parent.node->holds(c, greatest)) return;
-    const bool last = c + 1 == parent.node->size();
-    const uint32_t child = parent.node->children[c];
-    pager_.rewrite(parent.offset, [&](const Page&, Page& raw) {
-      putInteriorEntry(raw.data(), c, greatest.key, greatest.recno, child);
-      return true;
-    });
-    parent.node.reset();
-    pager_.changeable(parent.offset, keyLength_, pad_)->set(c, greatest);
-    if (!last) return;
-  }
+  for (size_t level = levels.size() - 1; level-- > top;)
+    change(levels[level], [&](Node& n) { n.set(levels[level].child, entry); });
 }
 
 // Writes the node of path[level] as `page` and keeps the parents' greatest entries exact.
@@ -463,21 +492,52 @@ void Tree::storeUp(std::vector<Step>& path, size_t level, const Page& page) {
   }
 }
 
+// A node splitting at the right edge of its level (the last node, growing at its end)
+// keeps its page for the new last entry, and the entries it held move to a new page
+// before it: the last node of every level stays where it is, so the path a level growing
+// at its end changes on every insert keeps the pages side by side that layOutRightEdge
+// gave it when the tree grew a level. Such a page is overwritten only after the parents
+// send its old entries to the new page, so a search cut off at any write still finds
+// every entry; the left neighbours point to the new pages last.
 void Tree::afterInsert(std::vector<Step>& path, bool atEnd) {
+  std::vector<std::pair<uint32_t, Node>> kept;  // bottom up
+  std::vector<std::pair<uint32_t, uint32_t>> lefts;  // a left neighbour and its new right one
+  bool grewAtEdge = false;
+  const auto finish = [&] {
+    for (auto k = kept.rbegin(); k != kept.rend(); ++k) write(k->first, k->second);
+    for (const auto& [left, right] : lefts) relink(left, false, right);
+    if (grewAtEdge) layOutRightEdge();
+  };
   size_t level = path.size() - 1;
   for (;;) {
     Step& s = path[level];
-    if (auto page = encodeIfFits(s.node)) return storeUp(path, level, *page);
-    std::vector<Node> pieces = split(s.node, atEnd && s.node.right == kNone);
-    std::vector<uint32_t> offsets{s.offset};
+    if (auto page = encodeIfFits(s.node)) {
+      storeUp(path, level, *page);
+      return finish();
+    }
+    const bool rightEdge = atEnd && s.node.right == kNone;
+    std::vector<Node> pieces = split(s.node, rightEdge);
+    const bool keepLast = rightEdge && level > 0 && pieces.size() == 2 && pieces[1].size() == 1;
     const uint32_t fresh = pager_.allocate(uint32_t(pieces.size() - 1));
-    for (size_t k = 1; k < pieces.size(); ++k) offsets.push_back(fresh + uint32_t(k - 1) * kPageSize);
+    std::vector<uint32_t> offsets;
+    if (keepLast) {
+      offsets = {fresh, s.offset};
+    } else {
+      offsets.push_back(s.offset);
+      for (size_t k = 1; k < pieces.size(); ++k) offsets.push_back(fresh + uint32_t(k - 1) * kPageSize);
+    }
     for (size_t k = 0; k < pieces.size(); ++k) {
       pieces[k].left = k == 0 ? s.node.left : offsets[k - 1];
       pieces[k].right = k + 1 < pieces.size() ? offsets[k + 1] : s.node.right;
     }
-    for (size_t k = pieces.size(); k-- > 0;) write(offsets[k], pieces[k]);
-    if (s.node.right != kNone) relink(s.node.right, true, offsets.back());
+    if (keepLast) {
+      write(offsets[0], pieces[0]);
+      kept.emplace_back(offsets[1], pieces[1]);
+      if (s.node.left != kNone) lefts.emplace_back(s.node.left, offsets[0]);
+    } else {
+      for (size_t k = pieces.size(); k-- > 0;) write(offsets[k], pieces[k]);
+      if (s.node.right != kNone) relink(s.node.right, true, offsets.back());
+    }
     if (level == 0) {
       Node top(keyLength_, attr::kRoot);
       for (size_t k = 0; k < pieces.size(); ++k) {
@@ -488,18 +548,51 @@ void Tree::afterInsert(std::vector<Step>& path, bool atEnd) {
       path.insert(path.begin(), Step{topOffset, std::move(top), 0});
       write(topOffset, path.front().node);
       setRoot(topOffset);
-      if (fits(path.front().node)) return;
-      continue;  // level 0 is the new root, which must split in turn
+      if (!fits(path.front().node)) continue;  // level 0 is the new root, which must split in turn
+      grewAtEdge = rightEdge;
+      return finish();
     }
     Step& parent = path[level - 1];
     atEnd = atEnd && parent.child + 1 == parent.node.children.size();
     parent.node.set(parent.child, pieces[0].back());
+    parent.node.children[parent.child] = offsets[0];
     for (size_t k = 1; k < pieces.size(); ++k) {
       parent.node.insert(parent.child + k, pieces[k].back());
       parent.node.children.insert(parent.node.children.begin() + long(parent.child + k), offsets[k]);
     }
     --level;
   }
+}
+
+// Moves the last node of every level to new pages side by side, the leaf first and the
+// root last, when they do not lie so already. The copies are written first, then the
+// left neighbours point to them, then the header to the new root: the old pages become
+// orphans (a few per level the tree grows).
+void Tree::layOutRightEdge() {
+  std::vector<std::shared_ptr<const Node>> nodes;  // root first
+  std::vector<uint32_t> offsets;
+  for (uint32_t offset = root();;) {
+    if (offsets.size() == size_t(kMaxDepth)) tooDeep();
+    nodes.push_back(load(offset));
+    offsets.push_back(offset);
+    if (nodes.back()->isLeaf()) break;
+    offset = nodes.back()->children.back();
+  }
+  const size_t depth = offsets.size();
+  const auto sideBySide = [&](uint32_t leaf, size_t k) { return leaf + uint32_t(depth - 1 - k) * kPageSize; };
+  bool laidOut = true;
+  for (size_t k = 0; k < depth; ++k) laidOut = laidOut && offsets[k] == sideBySide(offsets.back(), k);
+  if (laidOut) return;
+  const uint32_t base = pager_.allocate(uint32_t(depth));
+  for (size_t k = depth; k-- > 0;) {
+    Page page = pager_.page(offsets[k]);
+    const Node& n = *nodes[k];
+    if (!n.isLeaf()) putInteriorEntry(page.data(), n.size() - 1, n.key(n.size() - 1), n.recno(n.size() - 1), sideBySide(base, k + 1));
+    pager_.write(sideBySide(base, k), page);
+  }
+  for (size_t k = 0; k < depth; ++k)
+    if (nodes[k]->left != kNone) relink(nodes[k]->left, false, sideBySide(base, k));
+  setRoot(sideBySide(base, 0));
 }
 
 bool Tree::renumber(const std::string& key, uint32_t recno) {

@@ -4,10 +4,14 @@
 // the greatest entry of their child's subtree, kept exact up to the root on every change.
 // Leaves of one level are chained by left/right sibling pointers. Inserts split nodes at any
 // level (a new root when the root splits): in halves, except that the last node of a level
-// growing at its end keeps its entries and the new last one starts the next page (rising
-// keys fill their pages); a removal that leaves a node under a third full
+// growing at its end keeps only the new last entry and the entries it held move to a new
+// page before it (rising keys fill their pages, and the last node of each level keeps its
+// page); a removal that leaves a node under a third full
 // merges it with a sibling under the same parent when both fit one page, unlinks emptied
-// nodes, and collapses a root with a single child. Emptied pages become orphans: nothing
+// nodes, and collapses a root with a single child. When the tree grows a level at its
+// right edge, the last node of every level moves to new pages side by side, the leaf
+// first and the root last: a rising key then changes pages that lie in a row, and its
+// insert writes them in one call. Emptied and moved-from pages become orphans: nothing
 // points to them and the header's free pointer stays 0; a rebuild reuses them (see
 // reachablePages).
 //
@@ -15,8 +19,10 @@
 // tighter than this engine's encoder does (a shared prefix running into the previous
 // key's trailing blanks), so a sibling pointer or a root mark is patched in place, and a
 // changed leaf that no longer fits under this engine's packing is split.
-// An update writes new pages before it overwrites existing ones; the pager's undo takes
-// back a failed update as a whole.
+// An update writes new pages before it overwrites existing ones, and a page whose entries
+// moved elsewhere is overwritten only once the parents point to their new page, so a
+// search cut off at any write still finds every entry; the pager's undo takes back a
+// failed update as a whole.
 //
 // The caller holds the pager's read or write section. Format faults throw Corrupt.
 #pragma once
@@ -110,10 +116,9 @@ class Tree {
   };
   using Pos = Cursor;
   std::shared_ptr<const Node> load(uint32_t offset);
-  std::vector<Level> descend(const IndexEntry& target);
+  void descend(const IndexEntry& target, std::vector<Level>& levels);
   std::vector<Step> pathTo(const IndexEntry& target);
   std::vector<Step> copies(const std::vector<Level>& levels);
-  void propagateGreatest(std::vector<Level>& levels, const IndexEntry& greatest);
   std::optional<Pos> seek(const IndexEntry& target);
   std::optional<Pos> edge(bool rightmost);
   bool stepForward(Pos& pos);
@@ -124,6 +129,7 @@ class Tree {
   void makeRoot(uint32_t offset);
   // atEnd: the entry was added after every other of the leaf.
   void afterInsert(std::vector<Step>& path, bool atEnd = false);
+  void layOutRightEdge();
   void storeUp(std::vector<Step>& path, size_t level, const Page& page);
   void afterRemove(std::vector<Step>& path);
   // atRightEdge: the node is the last of its level and grew at its end.
@@ -140,6 +146,11 @@ class Tree {
   int keyLength_;
   char pad_;
   int leafDepth_ = -1;  // where the last descent met a leaf: a hint for prefetching
+  // The path, and the pages an insert patches, kept between inserts so that an insert
+  // allocates nothing.
+  std::vector<Level> levels_;
+  std::vector<Page> patchPages_;
+  std::vector<Pager::Patch> patches_;
 };
 
 }  // namespace xbase::cdx

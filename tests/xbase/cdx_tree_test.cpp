@@ -11,6 +11,7 @@
 #include "support/core/temp_dir.h"
 #include "xbase/cdx_format.h"
 #include "xbase/cdx_leaf.h"
+#include "xbase/storage.h"
 
 namespace xbase {
 namespace {
@@ -234,6 +235,23 @@ TEST(CdxTree, RisingKeysFillEveryLeafButTheLast) {
     cdx::Node withNext = shape.leaves[k];
     withNext.push_back(shape.leaves[k + 1].entry(0));
     EXPECT_FALSE(cdx::leafFits(withNext, 0, withNext.size(), ' ')) << "leaf " << k << " has room left";
+  }
+  // The next rising key changes the last leaf and the last entry of every parent: pages that
+  // lie side by side, written at once, then the change counter.
+  {
+    std::vector<std::pair<uint64_t, size_t>> writes;
+    setWriteFaultHook([&](const std::string&, uint64_t offset, size_t length) {
+      writes.push_back({offset, length});
+      return false;
+    });
+    std::string key = "R" + std::to_string(100000 + 4001 * 7);
+    key.resize(size_t(keyLength), ' ');
+    entries.push_back({key, 4001});
+    tag.insert(entries.back());
+    setWriteFaultHook({});
+    ASSERT_EQ(writes.size(), 2u) << "depth " << shape.depth;
+    EXPECT_EQ(writes[0].second, size_t(shape.depth) * cdx::kPageSize);
+    EXPECT_EQ(writes[1].first, 8u);  // the change counter
   }
   // Keys arriving between others still split a full leaf in halves, both of which then take more.
   for (uint32_t r = 1; r <= 200; ++r) {

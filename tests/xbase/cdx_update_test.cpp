@@ -96,38 +96,84 @@ TEST(CdxUpdate, ChangesToEveryTagStayWholeOrGoWhole) {
 
 TEST(CdxUpdate, AnInsertCutOffAtAnyWriteStillReadsAndOneRebuildMendsIt) {
   const std::vector<IndexEntry> start = entries("K");
+  struct Case {
+    const char* name;
+    std::vector<IndexEntry> added;
+    int cuts;  // the process dies before write 1, 2, ... cuts (0: at every write of the run)
+  };
+  std::vector<Case> cases(2);
   // Keys that sort into one full leaf after another, so inserts split leaves and the root.
-  std::vector<IndexEntry> added;
-  for (uint32_t r = 1; r <= 40; ++r) added.push_back({key("K" + std::to_string(1000 + r * 7) + "x"), 500 + r});
-  for (int n = 1; n <= 12; ++n) {
-    SCOPED_TRACE("cut off at write " + std::to_string(n));
-    testsupport::TempDir dir;
-    const std::string path = dir.file("t.cdx");
-    CdxIndex::create(path)->addTag({"A", "x", "", false, false}, kFormat, start);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      auto index = CdxIndex::open(path, false, cdxtest::characterResolver(16));
-      int writes = 0;
-      setWriteFaultHook([&](const std::string&, uint64_t, size_t) {
-        if (++writes == n) ::_exit(0);  // the process dies before this write
-        return false;
-      });
-      for (const auto& e : added) index->tag("A")->insert(e);
-      ::_exit(1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
+  cases[0].name = "keys between others";
+  for (uint32_t r = 1; r <= 40; ++r) cases[0].added.push_back({key("K" + std::to_string(1000 + r * 7) + "x"), 500 + r});
+  cases[0].cuts = 12;
+  // Keys past the greatest that share few bytes, so leaves hold few: the last leaf splits
+  // again and again, the root too, and the last node of each level moves to pages side by
+  // side when the tree grows a level. Cut at every write of the inserts that split.
+  cases[1].name = "rising keys";
+  for (uint32_t r = 1; r <= 700; ++r) {
+    std::string k = "K" + std::to_string(20000 + r);
+    for (uint32_t j = 0; j < 10; ++j) k += char('a' + (r * 31 + j * 17) % 26);
+    cases[1].added.push_back({key(k), 500 + r});
+  }
+  cases[1].cuts = 0;
+  const auto run = [&](const std::string& path, const std::vector<IndexEntry>& added, const WriteFaultHook& hook,
+                       std::vector<int>* writesAfter) {
     auto index = CdxIndex::open(path, false, cdxtest::characterResolver(16));
-    OrderStore& tag = *index->tag("A");
-    for (const auto& e : start) EXPECT_EQ(tag.lowerBound(e.key, e.recno), e);
-    std::vector<IndexEntry> all = start;
-    all.insert(all.end(), added.begin(), added.end());
-    std::sort(all.begin(), all.end());
-    tag.rebuild(all);
-    EXPECT_TRUE(index->check().empty());
-    EXPECT_EQ(cdxtest::walk(tag), all);
+    int writes = 0;
+    setWriteFaultHook([&](const std::string& p, uint64_t offset, size_t length) {
+      ++writes;
+      return hook && hook(p, offset, length);
+    });
+    for (const auto& e : added) {
+      index->tag("A")->insert(e);
+      if (writesAfter) writesAfter->push_back(writes);
+    }
+    setWriteFaultHook({});
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<int> writesAfter;  // per insert, the writes made when it was done
+    {
+      testsupport::TempDir dir;
+      const std::string path = dir.file("t.cdx");
+      CdxIndex::create(path)->addTag({"A", "x", "", false, false}, kFormat, start);
+      run(path, c.added, {}, &writesAfter);
+    }
+    std::vector<int> cuts;
+    for (int n = 1; n <= c.cuts; ++n) cuts.push_back(n);
+    for (size_t k = 1; !c.cuts && k < writesAfter.size(); ++k)
+      if (writesAfter[k] - writesAfter[k - 1] > 2)
+        for (int n = writesAfter[k - 1] + 1; n <= writesAfter[k]; ++n) cuts.push_back(n);
+    for (const int n : cuts) {
+      SCOPED_TRACE("cut off at write " + std::to_string(n));
+      testsupport::TempDir dir;
+      const std::string path = dir.file("t.cdx");
+      CdxIndex::create(path)->addTag({"A", "x", "", false, false}, kFormat, start);
+      const pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        int writes = 0;
+        run(path, c.added, [&](const std::string&, uint64_t, size_t) {
+          if (++writes == n) ::_exit(0);  // the process dies before this write
+          return false;
+        }, nullptr);
+        ::_exit(1);
+      }
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      ASSERT_TRUE(WIFEXITED(status));
+      auto index = CdxIndex::open(path, false, cdxtest::characterResolver(16));
+      OrderStore& tag = *index->tag("A");
+      std::vector<IndexEntry> found = start;  // every insert done before the cut is found too
+      for (size_t k = 0; k < c.added.size() && writesAfter[k] < n; ++k) found.push_back(c.added[k]);
+      for (const auto& e : found) EXPECT_EQ(tag.lowerBound(e.key, e.recno), e);
+      std::vector<IndexEntry> all = start;
+      all.insert(all.end(), c.added.begin(), c.added.end());
+      std::sort(all.begin(), all.end());
+      tag.rebuild(all);
+      EXPECT_TRUE(index->check().empty());
+      EXPECT_EQ(cdxtest::walk(tag), all);
+    }
   }
 }
 
