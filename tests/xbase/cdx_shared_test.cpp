@@ -42,6 +42,19 @@ class CdxShared : public ::testing::Test {
   }
   void TearDown() override { cdx::Pager::setLockRetryMillis(1000); }
   std::unique_ptr<CdxIndex> open() { return CdxIndex::open(path_, false, cdxtest::characterResolver(12)); }
+  // Two openers of the tag NAME, which the writer has filled with 400 entries (about a
+  // dozen leaves; entry i has the key nameOf(i) and record i + 1).
+  static std::string nameOf(int i) { return key("K" + std::to_string(1000 + i)); }
+  struct Openers {
+    std::unique_ptr<CdxIndex> writer, reader;
+    OrderStore& w() { return *writer->tag("NAME"); }
+    OrderStore& r() { return *reader->tag("NAME"); }
+  };
+  Openers filledOpeners() {
+    Openers o{open(), open()};
+    for (int i = 0; i < 400; ++i) o.w().insert({nameOf(i), uint32_t(i + 1)});
+    return o;
+  }
 
   testsupport::TempDir dir_;
   std::string path_;
@@ -94,22 +107,19 @@ TEST_F(CdxShared, ASecondOpenerSeesChangesOnItsNextOperation) {
 }
 
 TEST_F(CdxShared, AWalkSeesChangesOnceItLeavesTheLeafItStandsIn) {
-  auto writer = open();
-  auto reader = open();
-  OrderStore& w = *writer->tag("NAME");
-  OrderStore& r = *reader->tag("NAME");
-  const auto name = [](int i) { return key("K" + std::to_string(1000 + i)); };
-  for (int i = 0; i < 400; ++i) w.insert({name(i), uint32_t(i + 1)});  // a dozen leaves
+  Openers openers = filledOpeners();
+  OrderStore& w = openers.w();
+  OrderStore& r = openers.r();
   auto e = r.first();
   for (int i = 0; i < 10; ++i) e = r.next(*e);
   // Another opener changes the far end of the tag while the walk stands in the first leaf.
-  w.remove({name(399), 400});
+  w.remove({nameOf(399), 400});
   w.insert({key("Z"), 999});
   std::vector<IndexEntry> rest;
   for (; e; e = r.next(*e)) rest.push_back(*e);
   ASSERT_EQ(rest.size(), 390u);
   EXPECT_EQ(rest.back(), (IndexEntry{key("Z"), 999}));
-  EXPECT_EQ(rest[rest.size() - 2], (IndexEntry{name(398), 399}));
+  EXPECT_EQ(rest[rest.size() - 2], (IndexEntry{nameOf(398), 399}));
   // This opener's own change next to where it stands is seen by its next step.
   e = r.first();
   r.insert({e->key, 5000});
@@ -192,12 +202,9 @@ std::vector<IndexEntry> byRuns(OrderStore& tag, bool forward, size_t max) {
 // both directions and for any length; a change another opener makes between two runs is
 // seen by the next run, which starts by reading the change counter.
 TEST_F(CdxShared, RunsAcrossLeavesGiveWhatStepsGive) {
-  auto writer = open();
-  auto reader = open();
-  OrderStore& w = *writer->tag("NAME");
-  OrderStore& r = *reader->tag("NAME");
-  const auto name = [](int i) { return key("K" + std::to_string(1000 + i)); };
-  for (int i = 0; i < 400; ++i) w.insert({name(i), uint32_t(i + 1)});  // a dozen leaves
+  Openers openers = filledOpeners();
+  OrderStore& w = openers.w();
+  OrderStore& r = openers.r();
   const std::vector<IndexEntry> steps = cdxtest::walk(r);
   ASSERT_EQ(steps.size(), 400u);
   for (size_t max : {1, 7, 50, 1000})
@@ -209,13 +216,13 @@ TEST_F(CdxShared, RunsAcrossLeavesGiveWhatStepsGive) {
   std::vector<IndexEntry> seen{*r.first()};
   ASSERT_TRUE(r.nextRun(seen.back(), true, 50, seen));
   ASSERT_EQ(seen.size(), 51u);
-  w.remove({name(300), 301});
+  w.remove({nameOf(300), 301});
   w.insert({key("Z"), 999});
   while (r.nextRun(seen.back(), true, 50, seen)) {
   }
   ASSERT_EQ(seen.size(), 400u);
   EXPECT_EQ(seen.back(), (IndexEntry{key("Z"), 999}));
-  EXPECT_EQ(std::count(seen.begin(), seen.end(), IndexEntry{name(300), 301}), 0);
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), IndexEntry{nameOf(300), 301}), 0);
 }
 
 // Runs walk the whole tag while another process keeps changing it beyond the walk's
