@@ -587,7 +587,8 @@ void Tree::layOutRightEdge() {
   for (size_t k = depth; k-- > 0;) {
     Page page = pager_.page(offsets[k]);
     const Node& n = *nodes[k];
-    if (!n.isLeaf()) putInteriorEntry(page.data(), n.size() - 1, n.key(n.size() - 1), n.recno(n.size() - 1), sideBySide(base, k + 1));
+    if (!n.isLeaf())
+      putInteriorEntry(page.data(), n.size() - 1, n.key(n.size() - 1), n.recno(n.size() - 1), sideBySide(base, k + 1));
     pager_.write(sideBySide(base, k), page);
   }
   for (size_t k = 0; k < depth; ++k)

@@ -1,9 +1,10 @@
 // The records a scan out of record order (a walk in index order) has read, in
 // blocks of whole records of about 4 KiB, so that the walk meets a block's other
 // records without reading again. Once a walk has filled the first memory, the blocks
-// around the one asked for come in the same read (of a table that fits in the cache). At most 32 MiB are held; a cache that is full
-// starts again empty. When the cache may serve a record is TableFile's rule
-// (table_file.h): from when a block is read until the read-ahead is dropped.
+// around the one asked for come in the same read (of a table that fits in the cache).
+// At most 32 MiB are held; a cache that is full starts again empty. When the cache may
+// serve a record is TableFile's rule (table_file.h): from when a block is read until
+// the read-ahead is dropped.
 #pragma once
 
 #include <cstdint>

@@ -142,7 +142,8 @@ struct WorkArea::Impl {
   }
   static bool visibleInRun(const WorkArea& a, uint32_t recno) {
     if (!a.session_->deleted) return true;
-    const std::string_view record = a.impl_->run.record(recno, a.file_->writeGeneration(), a.file_->header().recordLength);
+    const std::string_view record =
+        a.impl_->run.record(recno, a.file_->writeGeneration(), a.file_->header().recordLength);
     return record.empty() ? a.visible(recno) : record[0] != dbf::kDeleted;
   }
   // The entry after `from` in storage direction `forward`: from the run while it lasts
